@@ -1,0 +1,59 @@
+// Frame costs: one frame of the transport scene with a level set up, and the routine phase
+// carrying 10,000 concurrent timed routines.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "shell/store_keys.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+
+void BM_GameplayFrame(benchmark::State& state)
+{
+    wh::testing::TempDir dir;
+    wh::Engine engine({dir.path()});
+    wh::content::add_scenes(engine.scenes());
+    engine.prefs().set_int(wh::keys::CurrentLevelGameplay, 3);
+    engine.launch("GAMEPLAY");
+    engine.frame(frame_seconds);  // set-up runs in the first frame
+    for (auto _ : state) engine.frame(frame_seconds);
+    state.SetLabel("ns per frame");
+}
+BENCHMARK(BM_GameplayFrame);
+
+// A component that keeps many routines waiting, each on its own short, varied wait.
+class Waiter : public wh::Component {
+    WH_COMPONENT(Waiter)
+public:
+    std::uint64_t wakes = 0;
+
+    wh::Routine loop(std::uint32_t seed)
+    {
+        for (;;) {
+            seed = seed * 1664525u + 1013904223u;
+            co_await wh::wait_seconds(0.5 + 2.5 * ((seed >> 8) / 16777216.0));
+            ++wakes;
+        }
+    }
+};
+
+void BM_TenThousandRoutines(benchmark::State& state)
+{
+    wh::testing::TempDir dir;
+    wh::Engine engine({dir.path()});
+    auto& waiter = engine.create_object("Waiters").add<Waiter>();
+    for (std::uint32_t r = 0; r < 10000; ++r) waiter.start_routine(waiter.loop((r + 1) * 2654435761u));
+    for (auto _ : state) engine.frame(frame_seconds);
+    state.counters["routines"] = static_cast<double>(engine.routines().running_count());
+    state.counters["wakes/frame"] =
+        benchmark::Counter(static_cast<double>(waiter.wakes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TenThousandRoutines);
+
+}  // namespace

@@ -1,0 +1,191 @@
+#pragma once
+// The engine: the scene model, the frame loop, scenes, and the services the game reaches.
+//
+// Lifecycle of a component
+//   1. wake   — the first time its object is active in the hierarchy. A loaded scene is built
+//               whole first; then its active objects wake in build order (parents before
+//               children, components in the order they were added). An object activated later
+//               wakes at once, inside the call that activated it.
+//   2. start  — once, in the start phase of the next frame (below), before its first update.
+//               Every component woken with a scene starts before any of that scene's updates.
+//               A component whose object is inactive in that phase starts once it is active.
+//   3. update — once per frame while its object is active in the hierarchy.
+//   Deactivating an object stops, for good, the routines its components own; destroying it also
+//   drops its delayed calls and makes every reference to it read as missing.
+//
+// One frame (Engine::frame)
+//   1. Time: frame time = real time since the last frame, capped at 1/3 s, × game speed; the
+//      game clock advances by the frame time and the real clock by the real time.
+//   2. Physics steps at its fixed step of game time and reports trigger contacts.
+//   3. Start phase: components woken and not yet started start.
+//   4. Per-frame updates, in build order.
+//   5. Delayed calls that are due, in order of due time.
+//   6. Routines whose wait has ended, in order of due time.
+//   7. Scene change: a pending direct load replaces the scene; otherwise an asynchronous load
+//      whose activation is allowed and whose progress reached 0.9 does. Either way the old
+//      scene's objects (all but those kept across loads) are destroyed with their components,
+//      routines and delayed calls, and the new scene is built and woken.
+//   8. Objects destroyed during the frame are freed.
+//   A wait or delayed call asked for in one frame never ends in that same frame. Objects
+//   destroyed, activated or loaded while a phase walks its list take effect as stated above;
+//   no list is changed under a walk.
+//
+// Errors: game code that meets a missing reference throws ContentError; the engine catches it
+// where it called the game (a hook, a button handler, a delayed call, one routine step), logs
+// an error line naming the component and field, and stops only that call.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/async_load.h"
+#include "platform/component.h"
+#include "platform/delayed_calls.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/routine_scheduler.h"
+#include "platform/scene_object.h"
+#include "platform/scene_registry.h"
+#include "platform/services.h"
+
+namespace wh {
+
+struct EngineConfig {
+    // Where the preference store lives.
+    std::filesystem::path data_dir;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this run (one per run), or nullptr. Static game instances find their
+    // component through it.
+    static Engine* current() { return current_; }
+
+    // ---- Scenes ---------------------------------------------------------------------------
+    SceneRegistry& scenes() { return scenes_; }
+    // Builds and wakes the first scene at once.
+    void launch(std::string_view scene);
+    // Replaces the scene at the end of this frame. An unknown name logs an error line and
+    // changes nothing.
+    void load_scene(std::string_view scene);
+    // Begins an asynchronous load; nullptr (and an error line) for an unknown name.
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string_view scene);
+    void release_unused_assets() { ++asset_releases_; }
+    int asset_releases() const { return asset_releases_; }
+    const std::string& scene_name() const { return scene_name_; }
+
+    // ---- Objects --------------------------------------------------------------------------
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    // Every live object, in build order (objects kept across loads come first).
+    std::vector<SceneObject*> objects() const;
+    SceneObject* find_object(std::string_view name) const;
+    // The first component of type T on an object active in the hierarchy, in build order.
+    template <class T>
+    T* find_component() const
+    {
+        for (Component* c : components_)
+            if (!c->destroyed() && c->object().active_in_hierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    // Every live component in build order, active or not.
+    const std::vector<Component*>& components() const { return components_; }
+    // Tools (the runner, tests) see every change of an object's own active flag.
+    using ActivationObserver = std::function<void(const SceneObject&, bool on)>;
+    void observe_activation(ActivationObserver observer) { activation_observers_.push_back(std::move(observer)); }
+
+    // ---- Frame loop -----------------------------------------------------------------------
+    void frame(double real_seconds);
+    float game_speed() const { return game_speed_; }
+    void set_game_speed(float speed) { game_speed_ = speed < 0 ? 0 : speed; }
+    // Game seconds of the current frame.
+    float frame_time() const { return frame_time_; }
+    double game_time() const { return game_time_; }
+    double real_time() const { return real_time_; }
+    std::uint64_t frame_count() const { return frame_count_; }
+    int target_frame_rate() const { return target_frame_rate_; }
+    void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+
+    // ---- Services -------------------------------------------------------------------------
+    Log& log() { return log_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    Services& services() { return services_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayed_calls() { return delayed_calls_; }
+
+    // Runs game code for `component`; a ContentError is logged as "<what>; <Class>.<where>
+    // stopped" and swallowed. Returns whether the code ran to its end.
+    template <class F>
+    bool guard(const Component& component, std::string_view where, F&& code)
+    {
+        try {
+            code();
+            return true;
+        } catch (const ContentError& error) {
+            report(error, component, where);
+            return false;
+        }
+    }
+    void report(const ContentError& error, const Component& component, std::string_view where);
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    void register_component(Component& component);
+    void activation_changed(SceneObject& object, bool was_active);
+    void hierarchy_changed(SceneObject& object, bool was_active);
+    void wake(Component& component);
+    void mark_destroyed(SceneObject& object);
+    void run_starts();
+    void run_updates();
+    void change_scene();
+    void replace_scene(const std::string& scene);
+    void free_destroyed();
+
+    static Engine* current_;
+
+    Log log_;
+    Services services_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    SceneRegistry scenes_;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_calls_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Handle> pending_starts_;
+    std::vector<std::weak_ptr<AsyncLoad>> async_loads_;
+    std::vector<ActivationObserver> activation_observers_;
+    std::string pending_scene_;
+    std::string scene_name_;
+    bool building_ = false;
+    bool any_destroyed_ = false;
+    int asset_releases_ = 0;
+
+    float game_speed_ = 1.0f;
+    float frame_time_ = 0.0f;
+    double game_time_ = 0.0;
+    double real_time_ = 0.0;
+    std::uint64_t frame_count_ = 0;
+    int target_frame_rate_ = -1;
+};
+
+// Program-wide statics of the game (shared instances, reward codes) register a reset here; a
+// fresh engine resets them all, so a test or scenario that starts over starts them fresh too.
+class ProgramStatics {
+public:
+    static bool add(void (*reset)());
+    static void reset_all();
+};
+
+}  // namespace wh

@@ -1,0 +1,177 @@
+#include "platform/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace wh {
+
+namespace {
+// Waits end when the clock has reached their due time; the tolerance absorbs the rounding of
+// summed frame times, so a 1 s wait at 60 frames per second ends on the 60th frame, not the 61st.
+constexpr double due_tolerance = 1e-7;
+
+template <class Due>
+bool later(const Due& a, const Due& b)
+{
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+}
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { stop_all(); }
+
+RoutineScheduler::Slot* RoutineScheduler::find(RoutineId id)
+{
+    if (id.slot >= slots_.size()) return nullptr;
+    Slot& s = slots_[id.slot];
+    return s.generation == id.generation && s.coroutine ? &s : nullptr;
+}
+
+void RoutineScheduler::start(Routine routine, Component& owner)
+{
+    if (!routine.valid()) return;
+    if (!owner.active()) {
+        engine_.log().error(std::string(owner.type_name()) +
+                            ": a routine was started while its object is inactive; it does not run");
+        return;
+    }
+    std::uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    } else {
+        index = free_.back();
+        free_.pop_back();
+    }
+    Slot& slot = slots_[index];
+    slot.coroutine = routine.release();
+    slot.owner = &owner;
+    slot.owner_handle = owner.handle();
+    slot.running = false;
+    slot.stop_requested = false;
+    ++live_;
+    const RoutineId id{index, slot.generation};
+
+    auto remember = [&](Component& c) {
+        auto& list = c.routines_;
+        if (list.size() >= 16 && (list.size() & (list.size() - 1)) == 0)
+            std::erase_if(list, [&](RoutineId r) { return find(r) == nullptr; });
+        list.push_back(id);
+    };
+    remember(owner);
+    const Handle builder = slot.coroutine.promise().builder;
+    if (builder && builder != owner.handle())
+        if (auto* b = static_cast<Component*>(HandleTable::resolve(builder))) remember(*b);
+
+    step(id);
+}
+
+void RoutineScheduler::step(RoutineId id)
+{
+    Slot* slot = find(id);
+    if (slot == nullptr) return;
+    Component* owner = slot->owner;
+    auto coroutine = slot->coroutine;
+    slot->running = true;
+    coroutine.resume();
+    slot = &slots_[id.slot];  // a routine started inside the step may have grown the table
+    slot->running = false;
+
+    auto& promise = coroutine.promise();
+    if (promise.error) {
+        std::exception_ptr error = std::exchange(promise.error, nullptr);
+        free_slot(id.slot);
+        try {
+            std::rethrow_exception(error);
+        } catch (const ContentError& e) {
+            // The owner's memory outlives the frame even if the step destroyed it.
+            engine_.report(e, *owner, "routine");
+        }
+        return;
+    }
+    if (slot->stop_requested || coroutine.done()) {
+        free_slot(id.slot);
+        return;
+    }
+    schedule(id, promise.wait);
+}
+
+void RoutineScheduler::schedule(RoutineId id, const WaitRequest& wait)
+{
+    const bool game = wait.kind == WaitKind::game;
+    const double now = game ? engine_.game_time() : engine_.real_time();
+    auto& heap = game ? game_waits_ : real_waits_;
+    heap.push_back({now + std::max(0.0, wait.seconds), order_++, engine_.frame_count(), id});
+    std::push_heap(heap.begin(), heap.end(), later<Due>);
+}
+
+void RoutineScheduler::resume_heap(std::vector<Due>& heap, double now)
+{
+    const std::uint64_t frame = engine_.frame_count();
+    while (!heap.empty() && heap.front().at <= now + due_tolerance) {
+        std::pop_heap(heap.begin(), heap.end(), later<Due>);
+        Due due = heap.back();
+        heap.pop_back();
+        if (find(due.id) == nullptr) continue;  // stopped while it waited
+        if (due.asked_in_frame == frame) {
+            set_aside_.push_back(due);
+            continue;
+        }
+        step(due.id);
+    }
+    for (const Due& due : set_aside_) {
+        heap.push_back(due);
+        std::push_heap(heap.begin(), heap.end(), later<Due>);
+    }
+    set_aside_.clear();
+}
+
+void RoutineScheduler::resume_due()
+{
+    resume_heap(game_waits_, engine_.game_time());
+    resume_heap(real_waits_, engine_.real_time());
+}
+
+void RoutineScheduler::free_slot(std::uint32_t index)
+{
+    Slot& slot = slots_[index];
+    if (!slot.coroutine) return;
+    auto coroutine = std::exchange(slot.coroutine, {});
+    slot.owner = nullptr;
+    slot.owner_handle = {};
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(index);
+    --live_;
+    coroutine.destroy();
+}
+
+void RoutineScheduler::stop_for(Component& component, bool built_too)
+{
+    auto ids = std::move(component.routines_);
+    component.routines_.clear();
+    for (RoutineId id : ids) {
+        Slot* slot = find(id);
+        if (slot == nullptr) continue;
+        if (slot->owner != &component && !built_too) {
+            component.routines_.push_back(id);  // built here, running elsewhere: it goes on
+            continue;
+        }
+        if (slot->running)
+            slot->stop_requested = true;
+        else
+            free_slot(id.slot);
+    }
+}
+
+void RoutineScheduler::stop_all()
+{
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].coroutine) continue;
+        if (slots_[i].running)
+            slots_[i].stop_requested = true;
+        else
+            free_slot(i);
+    }
+}
+
+}  // namespace wh

@@ -1,0 +1,77 @@
+#pragma once
+// Keeps the running routines and resumes those whose wait has ended.
+//
+// Design notes. Routines live in slots with generations, so an id held by a component after its
+// routine has ended simply resolves to nothing. Waits sit in two min-heaps, one per clock, keyed
+// by (due time, request order): a frame's routine phase pops only what is due, so thousands of
+// waiting routines cost nothing until they wake. A wait never ends in the frame that asked for
+// it; entries popped too early are set aside and pushed back after the pass. Stopping a routine
+// frees its frame at once, unless the routine is the one running (it stopped its own object),
+// in which case it is freed as soon as its step returns.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/routine.h"
+
+namespace wh {
+
+class Component;
+class Engine;
+
+struct RoutineId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Engine& engine) : engine_(engine) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step now, owned by `owner`.
+    void start(Routine routine, Component& owner);
+    // Resumes every routine whose wait has ended, in order of due time.
+    void resume_due();
+
+    // Stops the routines `component` owns; with `built_too`, also those it built.
+    void stop_for(Component& component, bool built_too);
+    void stop_all();
+
+    std::size_t running_count() const { return live_; }
+
+private:
+    struct Slot {
+        Routine::Handle_t coroutine;
+        Component* owner = nullptr;
+        Handle owner_handle;
+        std::uint32_t generation = 1;
+        bool running = false;
+        bool stop_requested = false;
+    };
+    struct Due {
+        double at;
+        std::uint64_t order;
+        std::uint64_t asked_in_frame;
+        RoutineId id;
+    };
+
+    Slot* find(RoutineId id);
+    void step(RoutineId id);
+    void schedule(RoutineId id, const WaitRequest& wait);
+    void free_slot(std::uint32_t index);
+    void resume_heap(std::vector<Due>& heap, double now);
+
+    Engine& engine_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::vector<Due> game_waits_;
+    std::vector<Due> real_waits_;
+    std::vector<Due> set_aside_;
+    std::uint64_t order_ = 0;
+    std::size_t live_ = 0;
+};
+
+}  // namespace wh

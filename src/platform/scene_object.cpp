@@ -1,0 +1,128 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine.h"
+
+namespace wh {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), handle_(HandleTable::add(this))
+{
+}
+
+SceneObject::~SceneObject() { HandleTable::remove(handle_); }
+
+void SceneObject::set_active(bool on)
+{
+    if (destroyed_ || active_self_ == on) return;
+    const bool was_active = active_in_hierarchy_;
+    active_self_ = on;
+    refresh_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+    engine_.activation_changed(*this, was_active);
+}
+
+void SceneObject::refresh_hierarchy(bool parent_active)
+{
+    active_in_hierarchy_ = !destroyed_ && active_self_ && parent_active;
+    for (SceneObject* child : children_) child->refresh_hierarchy(active_in_hierarchy_);
+}
+
+void SceneObject::set_parent(SceneObject* parent)
+{
+    if (parent == parent_ || parent == this) return;
+    const bool was_active = active_in_hierarchy_;
+    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    refresh_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+    engine_.hierarchy_changed(*this, was_active);
+}
+
+SceneObject& SceneObject::root()
+{
+    SceneObject* o = this;
+    while (o->parent_ != nullptr) o = o->parent_;
+    return *o;
+}
+
+glm::quat SceneObject::rotation() const
+{
+    return parent_ != nullptr ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+
+glm::vec3 SceneObject::position() const
+{
+    if (parent_ == nullptr) return local_position_;
+    return parent_->position() + parent_->rotation() * local_position_;
+}
+
+void SceneObject::set_position(const glm::vec3& world)
+{
+    local_position_ =
+        parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * (world - parent_->position());
+}
+
+void SceneObject::set_rotation(const glm::quat& world)
+{
+    local_rotation_ = parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component)
+{
+    Component& c = *component;
+    c.object_ = this;
+    c.handle_ = HandleTable::add(&c);
+    components_.push_back(std::move(component));
+    engine_.register_component(c);
+}
+
+void SceneObject::destroy() { engine_.mark_destroyed(*this); }
+
+void SceneObject::keep_across_loads() { root().kept_ = true; }
+
+namespace {
+constexpr float degrees_per_radian = 57.29577951308232f;
+
+float wrap_degrees(float d)
+{
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    // fmod can leave 360 - epsilon that prints as 360; fold values within rounding of 360 to 0.
+    return d >= 359.9995f ? 0.0f : d;
+}
+}  // namespace
+
+glm::quat from_euler_degrees(const glm::vec3& degrees)
+{
+    const glm::vec3 r = degrees / degrees_per_radian;
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 euler_degrees(const glm::quat& rotation)
+{
+    // Inverse of qy * qx * qz: read the rotation matrix of that product.
+    const glm::quat q = glm::normalize(rotation);
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float m12 = 2 * (y * z - w * x);  // row 1, column 2
+    const float sin_pitch = std::clamp(-m12, -1.0f, 1.0f);
+    const float pitch = std::asin(sin_pitch);
+    float yaw, roll;
+    if (std::abs(sin_pitch) < 0.99999f) {
+        yaw = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+        roll = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    } else {  // gimbal lock: fold the roll into the yaw
+        yaw = std::atan2(-(2 * (x * z - w * y)), 1 - 2 * (y * y + z * z));
+        roll = 0;
+    }
+    return {wrap_degrees(pitch * degrees_per_radian), wrap_degrees(yaw * degrees_per_radian),
+            wrap_degrees(roll * degrees_per_radian)};
+}
+
+}  // namespace wh

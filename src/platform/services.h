@@ -1,0 +1,34 @@
+#pragma once
+// Application services and platform readings that the game asks for and tests override.
+
+#include <string>
+#include <vector>
+
+namespace wh {
+
+class Services {
+public:
+    Services();
+
+    // Device memory in MB: the machine's own unless overridden.
+    int device_memory_mb() const { return device_memory_mb_; }
+    void set_device_memory_mb(int mb) { device_memory_mb_ = mb; }
+
+    bool network_reachable() const { return network_reachable_; }
+    void set_network_reachable(bool on) { network_reachable_ = on; }
+
+    bool screen_kept_awake() const { return screen_awake_; }
+    void keep_screen_awake() { screen_awake_ = true; }
+
+    // Real time an asynchronous scene load takes to reach its held point.
+    double scene_load_seconds() const { return scene_load_seconds_; }
+    void set_scene_load_seconds(double s) { scene_load_seconds_ = s; }
+
+private:
+    int device_memory_mb_;
+    bool network_reachable_ = true;
+    bool screen_awake_ = false;
+    double scene_load_seconds_ = 0.5;
+};
+
+}  // namespace wh

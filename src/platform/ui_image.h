@@ -1,0 +1,25 @@
+#pragma once
+// A UI image: a picture and a fill amount, kept within 0..1 (a progress bar draws through it).
+
+#include <algorithm>
+#include <string>
+
+#include "platform/component.h"
+
+namespace wh {
+
+class Image : public Component {
+    WH_COMPONENT(Image)
+public:
+    std::string picture;
+
+    float fill() const { return fill_; }
+    void set_fill(float amount) { fill_ = std::clamp(amount, 0.0f, 1.0f); }
+
+    WH_FIELDS(picture, fill_)
+
+private:
+    float fill_ = 1.0f;
+};
+
+}  // namespace wh

@@ -1,0 +1,169 @@
+#include "transport/gameplay.h"
+
+#include <array>
+#include <string>
+
+#include "ads/call_ads.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "shell/store_keys.h"
+
+namespace wh {
+
+namespace {
+constexpr int level_count = 10;
+constexpr int target_fps = 60;
+constexpr float level0_skip_speed = 17.0f;
+constexpr float skip_speed = 30.0f;
+
+// View distance by device memory, in MB. A device reporting exactly 2050 or 5000 MB falls in
+// none of the bands and keeps the distance the scene gave the camera.
+constexpr int high_memory_mb = 5000;
+constexpr int low_memory_mb = 2050;
+constexpr float high_memory_far = 400.0f;
+constexpr float mid_memory_far = 300.0f;
+constexpr float low_memory_far = 150.0f;
+}  // namespace
+
+void reset_gameplay_statics()
+{
+    GAMEPLAY::reward_count = 0;
+    GAMEPLAY::_instance = nullptr;
+}
+
+namespace {
+const bool reset_registered = ProgramStatics::add(reset_gameplay_statics);
+}
+
+GAMEPLAY* GAMEPLAY::Instance()
+{
+    if (_instance) return _instance.get_if();
+    if (Engine* engine = Engine::current()) _instance = engine->find_component<GAMEPLAY>();
+    return _instance.get_if();
+}
+
+// ---- Set-up ---------------------------------------------------------------------------------
+
+void GAMEPLAY::start()
+{
+    engine().set_game_speed(1.0f);
+    engine().set_target_frame_rate(target_fps);
+    CallAds::hideBottomLeftBanner();
+
+    LEVELINDEX = engine().prefs().get_int(keys::CurrentLevelGameplay);
+    if (LEVELINDEX < 0 || LEVELINDEX >= level_count) {
+        engine().log().error("GAMEPLAY: the stored \"CurrentLevelGameplay\" is " + std::to_string(LEVELINDEX) +
+                             ", outside 0..9; setting up level 0");
+        LEVELINDEX = 0;
+    }
+    const int k = LEVELINDEX;
+    LEVELS[k].set_active(true);
+    place(*PLAYER, POS[k]);
+    place(*trailer, TRAILERPOS[k]);
+
+    auto& camera = require(rcc_cam->get<Camera>(), "GAMEPLAY.rcc_cam's camera");
+    const int memory = engine().services().device_memory_mb();
+    if (memory > high_memory_mb)
+        camera.far_clip = high_memory_far;
+    else if (memory > low_memory_mb && memory < high_memory_mb)
+        camera.far_clip = mid_memory_far;
+    else if (memory < low_memory_mb)
+        camera.far_clip = low_memory_far;
+
+    if (SceneObject* warning = adWarningText.get_if()) warning->set_active(false);
+    STARTDEL();
+}
+
+// The object is switched off while it is moved, so nothing on it sees it half-placed.
+void GAMEPLAY::place(SceneObject& object, const SceneObject& marker)
+{
+    object.set_active(false);
+    object.set_position(marker.position());
+    object.set_rotation(marker.rotation());
+    object.set_active(true);
+}
+
+// ---- Opening cutscenes ----------------------------------------------------------------------
+
+void GAMEPLAY::STARTDEL()
+{
+    static constexpr std::array<Routine (GAMEPLAY::*)(), level_count> openings{
+        &GAMEPLAY::DELAYTIMELINE,  &GAMEPLAY::DELAYTIMELINE1, &GAMEPLAY::DELAYTIMELINE2,
+        &GAMEPLAY::DELAYTIMELINE3, &GAMEPLAY::DELAYTIMELINE4, &GAMEPLAY::DELAYTIMELINE5,
+        &GAMEPLAY::DELAYTIMELINE6, &GAMEPLAY::DELAYTIMELINE7, &GAMEPLAY::DELAYTIMELINE8,
+        &GAMEPLAY::DELAYTIMELINE9};
+    const int k = LEVELINDEX;
+    if (k < 0 || k >= level_count) return;
+
+    if (k == 1) animal[0].set_active(true);
+    if (k >= 2) animal[0].set_active(false);
+    if (k == 7) jail->set_active(true);
+    if (k >= 8) jail->set_active(false);
+    start_routine((this->*openings[static_cast<std::size_t>(k)])());
+}
+
+Routine GAMEPLAY::opening(int k, int c, double w)
+{
+    cam->set_active(false);
+    canvas->set_active(false);
+    CUTSCENESTART[c].set_active(true);
+    skipbutton->set_active(true);
+    co_await wait_seconds(w);
+
+    skipbutton->set_active(false);
+    CUTSCENESTART[c].set_active(false);
+    cam->set_active(true);
+    instruction[k].set_active(true);
+}
+
+Routine GAMEPLAY::DELAYTIMELINE() { return opening(0, 0, 16.17); }
+Routine GAMEPLAY::DELAYTIMELINE1() { return opening(1, 2, 12); }
+Routine GAMEPLAY::DELAYTIMELINE2() { return opening(2, 4, 15); }
+Routine GAMEPLAY::DELAYTIMELINE3() { return opening(3, 6, 22); }
+Routine GAMEPLAY::DELAYTIMELINE4() { return opening(4, 8, 17); }
+Routine GAMEPLAY::DELAYTIMELINE5() { return opening(5, 9, 19); }
+Routine GAMEPLAY::DELAYTIMELINE6() { return opening(6, 11, 19); }
+Routine GAMEPLAY::DELAYTIMELINE7() { return opening(7, 13, 20); }
+Routine GAMEPLAY::DELAYTIMELINE8() { return opening(8, 15, 9); }
+Routine GAMEPLAY::DELAYTIMELINE9() { return opening(9, 17, 19); }
+
+// ---- Skip -----------------------------------------------------------------------------------
+
+void GAMEPLAY::SKIP()
+{
+    static constexpr std::array<void (GAMEPLAY::*)(), level_count> skips{
+        &GAMEPLAY::LEVEL0, &GAMEPLAY::LEVEL1, &GAMEPLAY::LEVEL2, &GAMEPLAY::LEVEL3, &GAMEPLAY::LEVEL4,
+        &GAMEPLAY::LEVEL5, &GAMEPLAY::LEVEL6, &GAMEPLAY::LEVEL7, &GAMEPLAY::LEVEL8, &GAMEPLAY::LEVEL9};
+    if (LEVELINDEX < 0 || LEVELINDEX >= level_count) return;
+    CallAds::showIntersitial();
+    (this->*skips[static_cast<std::size_t>(LEVELINDEX)])();
+}
+
+// The opening keeps playing at the raised speed behind the skip panel; its wait counts game
+// time, so it ends that much sooner. Only ok brings the speed back to 1.
+void GAMEPLAY::fast_forward(float speed)
+{
+    skipbutton->set_active(false);
+    engine().set_game_speed(speed);
+    cutsceneskip->set_active(true);
+}
+
+void GAMEPLAY::LEVEL0()
+{
+    fast_forward(level0_skip_speed);
+    CUTSCENESTART[0].set_active(false);
+    kisan[0].set_active(true);
+    zebra[0].set_active(true);
+}
+
+void GAMEPLAY::LEVEL1() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL2() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL3() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL4() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL5() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL6() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL7() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL8() { fast_forward(skip_speed); }
+void GAMEPLAY::LEVEL9() { fast_forward(skip_speed); }
+
+}  // namespace wh
