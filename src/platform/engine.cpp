@@ -171,7 +171,12 @@ void Engine::register_component(Component& component)
 {
     NameReferences namer(component.type_name());
     component.visit_fields(namer);
-    components_.push_back(&component);
+    // Keep the walk in build order: by object, then in the order added. Components are nearly
+    // always added to the newest object, so the search from the back stops at once.
+    const std::uint64_t serial = component.object().serial_;
+    auto at = components_.end();
+    while (at != components_.begin() && (*(at - 1))->object().serial_ > serial) --at;
+    components_.insert(at, &component);
     if (!building_ && component.object().active_in_hierarchy()) wake(component);
 }
 

@@ -97,7 +97,7 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    // Every live component in build order, active or not.
+    // Every live component in build order (by object, then as added), active or not.
     const std::vector<Component*>& components() const { return components_; }
     // Tools (the runner, tests) see every change of an object's own active flag.
     using ActivationObserver = std::function<void(const SceneObject&, bool on)>;
@@ -141,6 +141,7 @@ private:
     friend class Component;
     friend class SceneObject;
 
+    std::uint64_t next_object_serial() { return object_serial_++; }
     void register_component(Component& component);
     void activation_changed(SceneObject& object, bool was_active);
     void hierarchy_changed(SceneObject& object, bool was_active);
@@ -171,6 +172,7 @@ private:
     bool building_ = false;
     bool any_destroyed_ = false;
     int asset_releases_ = 0;
+    std::uint64_t object_serial_ = 0;
 
     float game_speed_ = 1.0f;
     float frame_time_ = 0.0f;

@@ -10,7 +10,7 @@
 namespace wh {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), handle_(HandleTable::add(this))
+    : engine_(engine), serial_(engine.next_object_serial()), name_(std::move(name)), handle_(HandleTable::add(this))
 {
 }
 

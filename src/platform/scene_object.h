@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, place in the hierarchy, world pose and components.
 // Markers are plain scene objects. Engine's header gives the lifecycle.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -88,6 +89,7 @@ private:
     void refresh_hierarchy(bool parent_active);
 
     Engine& engine_;
+    std::uint64_t serial_;  // build order
     std::string name_;
     std::string tag_ = "Untagged";
     Handle handle_;
