@@ -92,7 +92,7 @@ float wrap_degrees(float d)
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     // fmod can leave 360 - epsilon that prints as 360; fold values within rounding of 360 to 0.
-    return d >= 359.9995f ? 0.0f : d;
+    return d >= 359.9995f || d == 0.0f ? 0.0f : d;  // also folds -0 into 0
 }
 }  // namespace
 

@@ -1,0 +1,60 @@
+#pragma once
+// Reads the game's state by name: "GAMEPLAY.LEVELINDEX", "Loading.loadingText.text",
+// "GAMEPLAY.CUTSCENESTART[6].active", "Probe#2.steps".
+//
+// A path starts with a component class (the first live component of that class in build order,
+// or `Class#N` for the one after N others) and goes on through fields (WH_FIELDS lists them,
+// private and static ones included), list entries `[i]` and the properties of scene objects:
+// active, shown, position, rotation, and those of the object's engine components (drag,
+// kinematic, engine, enabled, far, fill, picture, text, interactable). Where a component's own
+// fields have no such name, the property is read from the component's object.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace wh {
+
+class Component;
+class Engine;
+class SceneObject;
+
+struct InspectValue {
+    enum class Kind { absent, boolean, integer, number, text, vector, object };
+
+    Kind kind = Kind::absent;
+    bool boolean = false;
+    long long integer = 0;
+    double number = 0;
+    std::string text;
+    glm::vec3 vector{0.0f};
+    SceneObject* object = nullptr;      // for Kind::object
+    Component* component = nullptr;     // set when the reference names a component
+
+    // How the runner prints it: 3, 0.5, true, "text", (1,2,3), absent, or the object's name.
+    std::string to_string() const;
+};
+
+class Inspector {
+public:
+    explicit Inspector(Engine& engine) : engine_(engine) {}
+
+    // The value at `path`, or the reason it resolves to nothing.
+    std::variant<InspectValue, std::string> resolve(std::string_view path) const;
+    // The first live component of `type_name`, skipping `skip` others, in build order.
+    Component* find(std::string_view type_name, int skip = 0) const;
+    // Every listed field of the component, with its value as printed.
+    static std::vector<std::pair<std::string, std::string>> fields(Component& component);
+    // The text field at `path`, for the player typing into it; nullptr when there is none.
+    std::string* text_at(std::string_view path) const;
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace wh
