@@ -1,36 +1,36 @@
-// The wildhaul program. For now it runs headless: it starts the transport scene, plays its
-// opening and prints what happens, frame by frame, as the game's log and the objects it
-// switches on and off.
+// The wildhaul program.
+//
+//     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N]
+//
+// Headless, it plays a scenario script frame by frame (the built-in demo when no script is
+// given) and prints what happens; the scenario language is in scenario_script.h.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "content/scenes.h"
-#include "platform/engine.h"
+#include "app/demo_script.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
 
 namespace {
 
 struct Options {
+    std::optional<std::string> script;  // a path, or "-" for standard input
     std::filesystem::path data_dir;
     int fps = 60;
-    double seconds = 20.0;
 };
-
-std::filesystem::path default_data_dir()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return std::filesystem::path(xdg) / "wildhaul";
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return std::filesystem::path(home) / ".local/share/wildhaul";
-    return std::filesystem::current_path() / "wildhaul-data";
-}
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wildhaul --headless [--data-dir DIR] [--fps N]\n");
+    std::fprintf(stderr, "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N]\n");
     return 2;
 }
 
@@ -39,37 +39,54 @@ int usage()
 int main(int argc, char** argv)
 {
     Options options;
-    options.data_dir = default_data_dir();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--headless") continue;
-        if (arg == "--data-dir" && i + 1 < argc) {
+        const bool has_value = i + 1 < argc;
+        if (arg == "--headless") {
+            continue;
+        } else if (arg == "--script" && has_value) {
+            options.script = argv[++i];
+        } else if (arg == "--data-dir" && has_value) {
             options.data_dir = argv[++i];
-        } else if (arg == "--fps" && i + 1 < argc) {
-            options.fps = std::atoi(argv[++i]);
-            if (options.fps <= 0) return usage();
+        } else if (arg == "--fps" && has_value) {
+            char* end = nullptr;
+            const long fps = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || fps <= 0 || fps > 1000) return usage();
+            options.fps = static_cast<int>(fps);
         } else {
             return usage();
         }
     }
 
-    wh::Engine engine({options.data_dir});
-    wh::content::add_scenes(engine.scenes());
-    double now = 0.0;
-    engine.log().add_sink([&](const wh::LogLine& line) {
-        std::printf("%7.2f [%s] %s\n", now, line.level == wh::LogLevel::error ? "error" : "info", line.text.c_str());
-    });
-    std::printf("wildhaul: the transport scene, level %d, device memory %d MB\n",
-                engine.prefs().get_int("CurrentLevelGameplay"), engine.services().device_memory_mb());
-    engine.launch("GAMEPLAY");
-    engine.observe_activation([&](const wh::SceneObject& object, bool on) {
-        std::printf("%7.2f %s %s\n", now, on ? "shows" : "hides", object.name().c_str());
-    });
-    const int frames = static_cast<int>(options.seconds * options.fps);
-    for (int i = 0; i < frames; ++i) {
-        engine.frame(1.0 / options.fps);
-        now = engine.game_time();
+    std::string source;
+    std::string file = "demo.scn";
+    if (!options.script) {
+        // The demo runs like any scenario: on a fresh data folder unless one is named.
+        source = wh::demo_script;
+    } else if (*options.script == "-") {
+        file = "<stdin>";
+        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        file = *options.script;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stdout, "%s:0: cannot read the script\n0 passed, 0 failed\n", file.c_str());
+            return 2;
+        }
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        source = buffer.str();
     }
-    std::printf("wildhaul: %d frames, %.2f s of game time\n", frames, engine.game_time());
-    return engine.log().error_count() == 0 ? 0 : 1;
+
+    auto parsed = wh::scenario::parse(source, file);
+    if (auto* error = std::get_if<wh::scenario::ParseError>(&parsed)) {
+        std::fprintf(stdout, "%s\n0 passed, 0 failed\n", wh::scenario::to_string(*error).c_str());
+        return 2;
+    }
+    wh::RunnerOptions runner;
+    runner.data_dir = options.data_dir;
+    runner.fps = options.fps;
+    const int status = wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner);
+    std::fflush(stdout);
+    return status;
 }

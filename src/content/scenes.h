@@ -9,4 +9,7 @@ namespace wh::content {
 
 void add_scenes(SceneRegistry& registry);
 
+// The scene the platform opens at application start.
+inline constexpr const char* first_scene = "GAMEPLAY";
+
 }  // namespace wh::content

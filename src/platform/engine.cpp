@@ -28,7 +28,8 @@ void ProgramStatics::reset_all()
 }
 
 Engine::Engine(const EngineConfig& config)
-    : prefs_(std::make_unique<PreferenceStore>(config.data_dir / "preferences.db", log_)),
+    : data_dir_(config.data_dir),
+      prefs_(std::make_unique<PreferenceStore>(config.data_dir / "preferences.db", log_)),
       routines_(*this),
       delayed_calls_(*this)
 {
@@ -245,6 +246,13 @@ void Engine::free_destroyed()
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
+void Engine::notify_background(bool paused)
+{
+    const std::vector<Component*> listeners = components_;  // a hook may add or destroy components
+    for (Component* c : listeners)
+        if (c->active()) guard(*c, paused ? "background" : "foreground", [&] { c->on_background(paused); });
+}
+
 // ---- Frame --------------------------------------------------------------------------------
 
 void Engine::frame(double real_seconds)
@@ -254,6 +262,9 @@ void Engine::frame(double real_seconds)
     frame_time_ = static_cast<float>(std::min(real_seconds, max_frame_seconds)) * game_speed_;
     game_time_ += frame_time_;
     real_time_ += real_seconds;
+    log_.take_posted();
+    ad_network_.deliver(real_time_, frame_count_);
+    consent_.deliver(real_time_, frame_count_);
 
     run_starts();
     run_updates();

@@ -15,7 +15,9 @@
 //
 // One frame (Engine::frame)
 //   1. Time: frame time = real time since the last frame, capped at 1/3 s, × game speed; the
-//      game clock advances by the frame time and the real clock by the real time.
+//      game clock advances by the frame time and the real clock by the real time. Log lines
+//      written from other threads join the log. The simulated outside world (ad network,
+//      consent service) delivers the answers and events that are due.
 //   2. Physics steps at its fixed step of game time and reports trigger contacts.
 //   3. Start phase: components woken and not yet started start.
 //   4. Per-frame updates, in build order.
@@ -42,8 +44,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ad_network.h"
 #include "platform/async_load.h"
 #include "platform/component.h"
+#include "platform/consent_service.h"
+#include "platform/crash_reporter.h"
 #include "platform/delayed_calls.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -115,10 +120,18 @@ public:
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
 
+    // The application goes to (true) or returns from (false) the background: every running
+    // component hears of it, in build order.
+    void notify_background(bool paused);
+
     // ---- Services -------------------------------------------------------------------------
     Log& log() { return log_; }
     PreferenceStore& prefs() { return *prefs_; }
     Services& services() { return services_; }
+    AdNetwork& ad_network() { return ad_network_; }
+    ConsentService& consent() { return consent_; }
+    CrashReporter& crash_reporter() { return crash_reporter_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayed_calls() { return delayed_calls_; }
 
@@ -155,8 +168,12 @@ private:
 
     static Engine* current_;
 
+    std::filesystem::path data_dir_;
     Log log_;
     Services services_;
+    AdNetwork ad_network_;
+    ConsentService consent_;
+    CrashReporter crash_reporter_;
     std::unique_ptr<PreferenceStore> prefs_;
     SceneRegistry scenes_;
     RoutineScheduler routines_;

@@ -22,41 +22,6 @@ std::string number_text(double v)
     return buffer;
 }
 
-InspectValue of(bool b)
-{
-    InspectValue v;
-    v.kind = InspectValue::Kind::boolean;
-    v.boolean = b;
-    return v;
-}
-InspectValue of(long long i)
-{
-    InspectValue v;
-    v.kind = InspectValue::Kind::integer;
-    v.integer = i;
-    return v;
-}
-InspectValue of(double d)
-{
-    InspectValue v;
-    v.kind = InspectValue::Kind::number;
-    v.number = d;
-    return v;
-}
-InspectValue of(std::string s)
-{
-    InspectValue v;
-    v.kind = InspectValue::Kind::text;
-    v.text = std::move(s);
-    return v;
-}
-InspectValue of(const glm::vec3& p)
-{
-    InspectValue v;
-    v.kind = InspectValue::Kind::vector;
-    v.vector = p;
-    return v;
-}
 InspectValue of_ref(const RefBase& ref)
 {
     InspectValue v;
@@ -81,12 +46,12 @@ public:
     explicit FieldReader(std::string_view wanted) : wanted_(wanted) {}
     std::optional<Cursor> found;
 
-    void field(const char* name, bool& v) override { take(name, of(v)); }
-    void field(const char* name, int& v) override { take(name, of(static_cast<long long>(v))); }
-    void field(const char* name, float& v) override { take(name, of(static_cast<double>(v))); }
+    void field(const char* name, bool& v) override { take(name, InspectValue::of(v)); }
+    void field(const char* name, int& v) override { take(name, InspectValue::of(static_cast<long long>(v))); }
+    void field(const char* name, float& v) override { take(name, InspectValue::of(static_cast<double>(v))); }
     void field(const char* name, std::string& v) override
     {
-        if (take(name, of(v))) found->text = &v;
+        if (take(name, InspectValue::of(v))) found->text = &v;
     }
     void field(const char* name, RefBase& v) override { take(name, of_ref(v)); }
     void field(const char* name, RefListBase& v) override
@@ -109,10 +74,10 @@ class FieldPrinter : public FieldVisitor {
 public:
     std::vector<std::pair<std::string, std::string>> out;
 
-    void field(const char* name, bool& v) override { out.emplace_back(name, of(v).to_string()); }
-    void field(const char* name, int& v) override { out.emplace_back(name, of(static_cast<long long>(v)).to_string()); }
-    void field(const char* name, float& v) override { out.emplace_back(name, of(static_cast<double>(v)).to_string()); }
-    void field(const char* name, std::string& v) override { out.emplace_back(name, of(v).to_string()); }
+    void field(const char* name, bool& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
+    void field(const char* name, int& v) override { out.emplace_back(name, InspectValue::of(static_cast<long long>(v)).to_string()); }
+    void field(const char* name, float& v) override { out.emplace_back(name, InspectValue::of(static_cast<double>(v)).to_string()); }
+    void field(const char* name, std::string& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
     void field(const char* name, RefBase& v) override { out.emplace_back(name, of_ref(v).to_string()); }
     void field(const char* name, RefListBase& v) override
     {
@@ -131,28 +96,28 @@ T* on(SceneObject& o)
 // A property of a scene object, or nullopt when the object has no such property.
 std::optional<InspectValue> property(SceneObject& o, std::string_view name)
 {
-    if (name == "active") return of(o.active_self());
-    if (name == "shown") return of(o.active_in_hierarchy());
-    if (name == "position") return of(o.position());
-    if (name == "rotation") return of(euler_degrees(o.rotation()));
+    if (name == "active") return InspectValue::of(o.active_self());
+    if (name == "shown") return InspectValue::of(o.active_in_hierarchy());
+    if (name == "position") return InspectValue::of(o.position());
+    if (name == "rotation") return InspectValue::of(euler_degrees(o.rotation()));
     if (name == "drag")
-        if (auto* b = on<RigidBody>(o)) return of(static_cast<double>(b->drag));
+        if (auto* b = on<RigidBody>(o)) return InspectValue::of(static_cast<double>(b->drag));
     if (name == "kinematic")
-        if (auto* b = on<RigidBody>(o)) return of(b->kinematic);
+        if (auto* b = on<RigidBody>(o)) return InspectValue::of(b->kinematic);
     if (name == "engine")
-        if (auto* v = on<VehicleController>(o)) return of(v->engine_running);
+        if (auto* v = on<VehicleController>(o)) return InspectValue::of(v->engine_running);
     if (name == "enabled")
-        if (auto* v = on<VehicleController>(o)) return of(v->enabled);
+        if (auto* v = on<VehicleController>(o)) return InspectValue::of(v->enabled);
     if (name == "far")
-        if (auto* c = on<Camera>(o)) return of(static_cast<double>(c->far_clip));
+        if (auto* c = on<Camera>(o)) return InspectValue::of(static_cast<double>(c->far_clip));
     if (name == "fill")
-        if (auto* i = on<Image>(o)) return of(static_cast<double>(i->fill()));
+        if (auto* i = on<Image>(o)) return InspectValue::of(static_cast<double>(i->fill()));
     if (name == "picture")
-        if (auto* i = on<Image>(o)) return of(i->picture);
+        if (auto* i = on<Image>(o)) return InspectValue::of(i->picture);
     if (name == "text")
-        if (auto* t = on<TextBase>(o)) return of(t->text);
+        if (auto* t = on<TextBase>(o)) return InspectValue::of(t->text);
     if (name == "interactable")
-        if (auto* b = on<Button>(o)) return of(b->interactable);
+        if (auto* b = on<Button>(o)) return InspectValue::of(b->interactable);
     return std::nullopt;
 }
 
@@ -165,6 +130,46 @@ std::optional<int> parse_index(std::string_view s)
 }
 
 }  // namespace
+
+InspectValue InspectValue::of(bool b)
+{
+    InspectValue v;
+    v.kind = Kind::boolean;
+    v.boolean = b;
+    return v;
+}
+
+InspectValue InspectValue::of(long long i)
+{
+    InspectValue v;
+    v.kind = Kind::integer;
+    v.integer = i;
+    return v;
+}
+
+InspectValue InspectValue::of(double d)
+{
+    InspectValue v;
+    v.kind = Kind::number;
+    v.number = d;
+    return v;
+}
+
+InspectValue InspectValue::of(std::string s)
+{
+    InspectValue v;
+    v.kind = Kind::text;
+    v.text = std::move(s);
+    return v;
+}
+
+InspectValue InspectValue::of(const glm::vec3& p)
+{
+    InspectValue v;
+    v.kind = Kind::vector;
+    v.vector = p;
+    return v;
+}
 
 std::string InspectValue::to_string() const
 {

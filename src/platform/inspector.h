@@ -36,6 +36,12 @@ struct InspectValue {
     SceneObject* object = nullptr;      // for Kind::object
     Component* component = nullptr;     // set when the reference names a component
 
+    static InspectValue of(bool b);
+    static InspectValue of(long long i);
+    static InspectValue of(double d);
+    static InspectValue of(std::string s);
+    static InspectValue of(const glm::vec3& v);
+
     // How the runner prints it: 3, 0.5, true, "text", (1,2,3), absent, or the object's name.
     std::string to_string() const;
 };

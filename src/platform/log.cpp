@@ -6,7 +6,28 @@ namespace wh {
 
 void Log::write(LogLevel level, std::string text)
 {
-    lines_.push_back({level, std::move(text)});
+    if (std::this_thread::get_id() != game_thread_) {
+        std::lock_guard lock(posted_mutex_);
+        posted_.push_back({level, std::move(text)});
+        return;
+    }
+    take_posted();  // keep the order in which lines were written
+    append({level, std::move(text)});
+}
+
+void Log::take_posted()
+{
+    std::vector<LogLine> posted;
+    {
+        std::lock_guard lock(posted_mutex_);
+        posted.swap(posted_);
+    }
+    for (auto& line : posted) append(std::move(line));
+}
+
+void Log::append(LogLine line)
+{
+    lines_.push_back(std::move(line));
     for (const auto& sink : sinks_) sink(lines_.back());
 }
 

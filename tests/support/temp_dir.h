@@ -1,33 +1,8 @@
 #pragma once
-// A fresh folder for one test or benchmark, removed with everything in it at the end.
+// Each test's own data folder.
 
-#include <filesystem>
-#include <string>
-#include <system_error>
-
-#include <unistd.h>
+#include "platform/temp_dir.h"
 
 namespace wh::testing {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wildhaul-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace wh::testing
+using TempDir = wh::TempDir;
+}

@@ -1,0 +1,405 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/inspector.h"
+#include "platform/temp_dir.h"
+#include "platform/ui_button.h"
+#include "platform/vehicle_controller.h"
+
+namespace wh {
+
+namespace {
+
+using scenario::Command;
+using scenario::Condition;
+using Kind = Command::Kind;
+
+// The script cannot go on: the message names what is wrong.
+struct Halt {
+    std::string message;
+};
+
+InspectValue text_value(std::string s) { return InspectValue::of(std::move(s)); }
+InspectValue number_value(double d) { return InspectValue::of(d); }
+InspectValue integer_value(long long i) { return InspectValue::of(i); }
+
+bool numeric(const InspectValue& v)
+{
+    return v.kind == InspectValue::Kind::integer || v.kind == InspectValue::Kind::number;
+}
+double as_double(const InspectValue& v) { return v.kind == InspectValue::Kind::integer ? double(v.integer) : v.number; }
+
+// Whether `actual OP expected` holds. Numbers read from float fields compare at float precision,
+// so `expect GAMEPLAY.adTimer == 0.5` means what it says.
+bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expected, double tolerance)
+{
+    using K = InspectValue::Kind;
+    using scenario::Op;
+    if (numeric(actual) && numeric(expected)) {
+        double a = as_double(actual), b = as_double(expected);
+        if (actual.kind == K::number && op != Op::approx) {
+            a = static_cast<float>(a);
+            b = static_cast<float>(b);
+        }
+        switch (op) {
+        case Op::eq: return a == b;
+        case Op::ne: return a != b;
+        case Op::lt: return a < b;
+        case Op::le: return a <= b;
+        case Op::gt: return a > b;
+        case Op::ge: return a >= b;
+        case Op::approx: return std::fabs(a - b) <= tolerance;
+        }
+    }
+    if (actual.kind == K::vector && expected.kind == K::vector && (op == Op::approx || op == Op::eq || op == Op::ne)) {
+        bool same = true;
+        for (int i = 0; i < 3; ++i) {
+            const double a = actual.vector[i], b = expected.vector[i];
+            same = same && (op == Op::approx ? std::fabs(a - b) <= tolerance : float(a) == float(b));
+        }
+        return op == Op::ne ? !same : same;
+    }
+    bool equal = false;
+    if (actual.kind == expected.kind) {
+        switch (actual.kind) {
+        case K::absent: equal = true; break;
+        case K::boolean: equal = actual.boolean == expected.boolean; break;
+        case K::text: equal = actual.text == expected.text; break;
+        case K::object: equal = actual.object == expected.object; break;
+        default: break;
+        }
+    } else if (actual.kind == K::object && expected.kind == K::text) {
+        equal = actual.object->name() == expected.text;  // an object compares with its name
+    }
+    if (op == Op::eq || op == Op::approx) return equal;
+    if (op == Op::ne) return !equal;
+    return false;
+}
+
+class Runner {
+public:
+    Runner(const scenario::Script& script, const RunnerOptions& options, const std::filesystem::path& data_dir)
+        : script_(script), options_(options), engine_({data_dir}), inspector_(engine_)
+    {
+        content::add_scenes(engine_.scenes());
+        engine_.log().add_sink([this](const LogLine& line) {
+            std::fprintf(options_.out, "[%s] %s\n", line.level == LogLevel::error ? "error" : "info", line.text.c_str());
+        });
+    }
+
+    int run()
+    {
+        std::optional<Halt> halt;
+        for (const Command& command : script_.commands) {
+            current_ = &command;
+            try {
+                execute(command);
+            } catch (const Halt& h) {
+                halt = h;
+                break;
+            }
+        }
+        bool unexpected = false;
+        if (!halt) {
+            const auto& lines = engine_.log().lines();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].level != LogLevel::error || expected_errors_.count(i)) continue;
+                std::fprintf(options_.out, "unexpected error: %s\n", lines[i].text.c_str());
+                unexpected = true;
+            }
+        } else {
+            std::fprintf(options_.out, "%s:%d: %s\n", script_.file.c_str(), current_->line, halt->message.c_str());
+        }
+        std::fprintf(options_.out, "%d passed, %d failed\n", passed_, failed_);
+        if (halt || unexpected) return 2;
+        return failed_ > 0 ? 1 : 0;
+    }
+
+private:
+    // ---- Time ---------------------------------------------------------------------------
+    void launch()
+    {
+        if (launched_) return;
+        launched_ = true;
+        engine_.launch(content::first_scene);
+    }
+    void frame()
+    {
+        launch();
+        engine_.frame(1.0 / options_.fps);
+    }
+    long frames_for(double seconds) const { return std::lround(seconds * options_.fps); }
+
+    // ---- Expressions --------------------------------------------------------------------
+    [[noreturn]] static void not_available(const std::string& what)
+    {
+        throw Halt{"not available yet: " + what};
+    }
+
+    // The value of EXPR, or the reason it resolves to nothing.
+    std::variant<InspectValue, std::string> evaluate(const std::string& expr)
+    {
+        if (expr == "scene") return text_value(engine_.scene_name());
+        if (expr == "speed") return number_value(engine_.game_speed());
+        if (expr == "target-fps") return integer_value(engine_.target_frame_rate());
+        if (expr == "controls") return integer_value(VehicleController::control_scheme());
+        if (auto text = scenario::log_count_text(expr))
+            return integer_value(static_cast<long long>(engine_.log().count(*text)));
+        if (expr.rfind("pref.", 0) == 0) {
+            const PrefValue stored = engine_.prefs().get(expr.substr(5));
+            if (auto* i = std::get_if<std::int32_t>(&stored)) return integer_value(*i);
+            if (auto* s = std::get_if<std::string>(&stored)) return text_value(*s);
+            return InspectValue{};
+        }
+        if (expr == "advert") return text_value(std::string(to_string(engine_.ad_network().on_screen())));
+        if (expr.rfind("banner[", 0) == 0) {
+            int slot = -1;
+            char tail[16] = {};
+            if (std::sscanf(expr.c_str(), "banner[%d]%15s", &slot, tail) == 2 && std::string_view(tail) == ".shown") {
+                return InspectValue::of(engine_.ad_network().banner_shown(slot));
+            }
+            return "\"" + expr + "\" is not banner[N].shown";
+        }
+        if (expr == "links" || expr.rfind("link[", 0) == 0) not_available("opening links (" + expr + ")");
+        return inspector_.resolve(expr);
+    }
+    InspectValue evaluate_or_halt(const std::string& expr)
+    {
+        auto value = evaluate(expr);
+        if (auto* why = std::get_if<std::string>(&value)) throw Halt{"the path resolves to nothing: " + *why};
+        return std::get<InspectValue>(value);
+    }
+    InspectValue literal(const scenario::Value& v)
+    {
+        using VK = scenario::Value::Kind;
+        InspectValue out;
+        switch (v.kind) {
+        case VK::number: return number_value(v.number);
+        case VK::text: return text_value(v.text);
+        case VK::boolean: return InspectValue::of(v.boolean);
+        case VK::absent: return out;
+        case VK::vector:
+            if (v.vector.size() != 3) throw Halt{"a position or rotation has three components"};
+            return InspectValue::of(glm::vec3(v.vector[0], v.vector[1], v.vector[2]));
+        case VK::expression: return evaluate_or_halt(v.text);
+        }
+        return out;
+    }
+
+    // Whether the condition holds now, with what was seen; `halt_on_unresolved` false lets
+    // run-until wait for a path that does not resolve yet.
+    struct Outcome {
+        bool held = false;
+        std::string got;
+        std::optional<std::string> unresolved;
+    };
+    Outcome check(const Condition& c, bool commit)
+    {
+        const auto& lines = engine_.log().lines();
+        switch (c.kind) {
+        case Condition::Kind::log:
+        case Condition::Kind::log_contains:
+            for (std::size_t i = log_mark_; i < lines.size(); ++i) {
+                const bool match = c.kind == Condition::Kind::log ? lines[i].text == c.text
+                                                                  : lines[i].text.find(c.text) != std::string::npos;
+                if (!match) continue;
+                if (commit) {
+                    log_mark_ = i + 1;
+                    if (lines[i].level == LogLevel::error) expected_errors_.insert(i);
+                }
+                return {true, "", std::nullopt};
+            }
+            return {false, "no such line", std::nullopt};
+        case Condition::Kind::no_log:
+            for (const LogLine& line : lines)
+                if (line.text == c.text) return {false, scenario::quote(line.text), std::nullopt};
+            return {true, "", std::nullopt};
+        case Condition::Kind::compare: break;
+        }
+        auto actual = evaluate(c.expr);
+        if (auto* why = std::get_if<std::string>(&actual)) return {false, *why, *why};
+        const InspectValue& a = std::get<InspectValue>(actual);
+        const InspectValue expected = literal(c.value);
+        return {holds(a, c.op, expected, c.tolerance.value_or(scenario::default_tolerance)), a.to_string(), std::nullopt};
+    }
+    void judge(bool held, const std::string& got)
+    {
+        if (held) {
+            ++passed_;
+            return;
+        }
+        ++failed_;
+        std::fprintf(options_.out, "FAIL %s:%d: %s (got %s)\n", script_.file.c_str(), current_->line,
+                     current_->source.c_str(), got.c_str());
+    }
+
+    // ---- Commands -----------------------------------------------------------------------
+    void execute(const Command& c)
+    {
+        switch (c.kind) {
+        case Kind::run:
+            for (long i = frames_for(c.seconds); i > 0; --i) frame();
+            break;
+        case Kind::frames:
+            for (long i = c.frames; i > 0; --i) frame();
+            break;
+        case Kind::run_until: {
+            launch();
+            const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
+            Outcome outcome = check(c.condition, true);
+            for (long n = 0; !outcome.held && n < limit; ++n) {
+                frame();
+                outcome = check(c.condition, true);
+            }
+            if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+            judge(outcome.held, outcome.got);
+            break;
+        }
+        case Kind::expect: {
+            Outcome outcome = check(c.condition, true);
+            if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+            judge(outcome.held, outcome.got);
+            break;
+        }
+        case Kind::click: click(c); break;
+        case Kind::type: {
+            std::string* text = inspector_.text_at(c.name);
+            if (text == nullptr) throw Halt{"no text to type into at " + c.name};
+            *text = c.other;
+            break;
+        }
+        case Kind::background:
+        case Kind::foreground:
+            launch();
+            engine_.notify_background(c.kind == Kind::background);
+            break;
+        case Kind::touch:
+        case Kind::leave: not_available("physics contacts (" + std::string(scenario::keyword(c.kind)) + ")");
+        case Kind::drag: not_available("touch input (drag)");
+        case Kind::drive: not_available("the driving model (drive)");
+        case Kind::pref:
+            if (c.text)
+                engine_.prefs().set_string(c.name, *c.text);
+            else
+                engine_.prefs().set_int(c.name, static_cast<std::int32_t>(c.integer.value_or(0)));
+            break;
+        case Kind::device_memory: engine_.services().set_device_memory_mb(static_cast<int>(c.integer.value_or(0))); break;
+        case Kind::load_time: engine_.services().set_scene_load_seconds(c.seconds); break;
+        case Kind::network: engine_.services().set_network_reachable(c.on); break;
+        case Kind::ads_fill:
+            if (c.name.empty())
+                engine_.ad_network().set_fill(c.on);
+            else
+                engine_.ad_network().set_fill(ad_format(c.name), c.on);
+            break;
+        case Kind::ads_latency: engine_.ad_network().set_latency(c.seconds); break;
+        case Kind::ads_init:
+            engine_.ad_network().set_init_seconds(c.never ? std::nullopt : std::optional<double>(c.seconds));
+            break;
+        case Kind::ads_auto: engine_.ad_network().set_auto_close(c.on); break;
+        case Kind::ad_close:
+            if (!engine_.ad_network().close_current()) throw Halt{"no full-screen advert on screen to close"};
+            break;
+        case Kind::ad_reward:
+            if (!engine_.ad_network().reward_current()) throw Halt{"no rewarded advert on screen to reward"};
+            break;
+        case Kind::ad_fail_next: engine_.ad_network().fail_next_show(ad_format(c.name)); break;
+        case Kind::consent: {
+            auto answer = consent_answer_from_string(c.name);
+            if (!answer) throw Halt{"unknown consent answer " + c.name};
+            engine_.consent().set_answer(*answer);
+            break;
+        }
+        case Kind::crash_deps:
+            engine_.crash_reporter().set_dependency_result(c.name == "ok" ? DependencyStatus::available
+                                                                          : DependencyStatus::missing);
+            break;
+        case Kind::print:
+            std::fprintf(options_.out, "%s = %s\n", c.name.c_str(), evaluate_or_halt(c.name).to_string().c_str());
+            break;
+        case Kind::dump: dump(c.name); break;
+        }
+    }
+
+    static AdFormat ad_format(const std::string& name)
+    {
+        auto format = ad_format_from_string(name);
+        if (!format) throw Halt{"unknown advert format " + name};
+        return *format;
+    }
+
+    void click(const Command& c)
+    {
+        const std::optional<int> argument =
+            c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
+        for (Component* component : engine_.components()) {
+            auto* button = dynamic_cast<Button*>(component);
+            if (button == nullptr || !button->clickable() || !button->binds(c.name, argument)) continue;
+            button->click();
+            return;
+        }
+        throw Halt{"no clickable button for " + c.name + (argument ? " " + std::to_string(*argument) : "")};
+    }
+
+    void dump(const std::string& class_name)
+    {
+        if (!class_name.empty()) {
+            std::string type = class_name;
+            int skip = 0;
+            if (auto hash = type.find('#'); hash != std::string::npos) {
+                skip = std::atoi(type.c_str() + hash + 1);
+                type.resize(hash);
+            }
+            Component* component = inspector_.find(type, skip);
+            if (component == nullptr) throw Halt{"no live component " + class_name};
+            std::fprintf(options_.out, "%s:\n", class_name.c_str());
+            for (const auto& [name, value] : Inspector::fields(*component))
+                std::fprintf(options_.out, "  %s = %s\n", name.c_str(), value.c_str());
+            return;
+        }
+        std::fprintf(options_.out, "scene %s:\n", engine_.scene_name().c_str());
+        for (SceneObject* o : engine_.objects())
+            if (o->parent() == nullptr) dump_tree(*o, 1);
+    }
+    void dump_tree(const SceneObject& o, int depth)
+    {
+        std::string components;
+        for (const auto& c : o.components()) components += std::string(components.empty() ? " [" : ", ") + c->type_name();
+        if (!components.empty()) components += "]";
+        std::fprintf(options_.out, "%*s%s (%s)%s\n", depth * 2, "", o.name().c_str(), o.active_self() ? "on" : "off",
+                     components.c_str());
+        for (const SceneObject* child : o.children()) dump_tree(*child, depth + 1);
+    }
+
+    const scenario::Script& script_;
+    const RunnerOptions& options_;
+    Engine engine_;
+    Inspector inspector_;
+    const Command* current_ = nullptr;
+    bool launched_ = false;
+    std::size_t log_mark_ = 0;
+    std::set<std::size_t> expected_errors_;
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+}  // namespace
+
+int run_scenario(const scenario::Script& script, const RunnerOptions& options)
+{
+    std::optional<TempDir> scratch;  // a fresh data folder for a run without --data-dir
+    std::filesystem::path data_dir = options.data_dir;
+    if (data_dir.empty()) data_dir = scratch.emplace().path();
+    // Once the game switches crash reporting on, an uncaught exception leaves its report here.
+    CrashReporter::install_terminate_handler(data_dir);
+    return Runner(script, options, data_dir).run();
+}
+
+}  // namespace wh

@@ -1,0 +1,26 @@
+#pragma once
+// Plays a scenario script on a fresh engine, frame by frame, and checks what the game shows.
+//
+// The game launches (its first scene built and woken) at the first command that advances
+// time; commands before it shape the launch. Output: the game's log lines as they come
+// ("[info] …", "[error] …"), each failed expectation ("FAIL FILE:LINE: LINE (got ACTUAL)"),
+// and last, alone on its line, "N passed, M failed". Exit status: 0 when every expectation held,
+// 1 when some failed, 2 when the script could not go on or the game logged an error line that
+// no log expectation matched.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/scenario_script.h"
+
+namespace wh {
+
+struct RunnerOptions {
+    std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed at the end
+    int fps = 60;
+    std::FILE* out = stdout;
+};
+
+int run_scenario(const scenario::Script& script, const RunnerOptions& options);
+
+}  // namespace wh

@@ -1,0 +1,74 @@
+#pragma once
+// The simulated crash reporter: a dependency check that completes on a worker thread, a switch
+// for fatal reporting, and the crash file an uncaught exception leaves in the data folder.
+//
+// The engine owns one reporter. Fatal reporting is program-wide, as the terminate handler that
+// reads it is; a new reporter starts with it off.
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace wh {
+
+enum class DependencyStatus { available, missing };
+std::string_view to_string(DependencyStatus status);  // "available", "missing"
+
+// The reporter's application record; nothing in the game reads more than its name.
+struct CrashApp {
+    std::string name;
+};
+
+class CrashReporter {
+public:
+    using DependencyHandler = std::function<void(DependencyStatus)>;
+
+    CrashReporter();
+    // Waits for every dependency check still running.
+    ~CrashReporter();
+    CrashReporter(const CrashReporter&) = delete;
+    CrashReporter& operator=(const CrashReporter&) = delete;
+
+    // The check's result (knob; default available). Read when a check is asked for.
+    void set_dependency_result(DependencyStatus status) { result_ = status; }
+    DependencyStatus dependency_result() const { return result_; }
+
+    // Completes on a worker thread of its own, which calls `on_done` once with the status and
+    // ends. `on_done` therefore runs concurrently with the game thread, possibly before this
+    // call returns: it may touch only thread-safe things (the log; an atomic or a mutex-guarded
+    // value the game reads later) — never scene objects, components or the other services —
+    // and must not throw. It always runs before the reporter is destroyed.
+    void check_dependencies(DependencyHandler on_done);
+
+    void set_fatal_reporting(bool on);
+    bool fatal_reporting() const;
+
+    // Created on first use.
+    CrashApp& default_app();
+
+    // Makes std::terminate (an uncaught exception, on any thread) write a crash report into
+    // `data_dir` first when fatal reporting is on; then the previous handler runs, and the
+    // program aborts. Call once, at start-up, before any other thread exists.
+    static void install_terminate_handler(std::filesystem::path data_dir);
+
+    // Writes "crash-YYYYMMDD-HHMMSS.txt" (UTC; "-2", "-3"... appended if taken) into `data_dir`
+    // with the time and the exception's what() text — "unknown exception" for one that is not a
+    // std::exception, or for none. Returns the file, or an empty path when it could not be
+    // written. Never throws.
+    static std::filesystem::path write_report(const std::filesystem::path& data_dir, std::exception_ptr error,
+                                              std::chrono::system_clock::time_point when =
+                                                  std::chrono::system_clock::now()) noexcept;
+
+private:
+    DependencyStatus result_ = DependencyStatus::available;
+    std::vector<std::thread> workers_;
+    std::optional<CrashApp> app_;
+};
+
+}  // namespace wh
