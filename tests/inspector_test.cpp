@@ -41,7 +41,7 @@ TEST_F(InspectorTest, PathsReadFieldsListEntriesAndObjectProperties)
         {"GAMEPLAY.LEVELS[3]", "LEVEL 3"},
         {"GAMEPLAY.rcc_cam.far", "300"},
         {"GAMEPLAY.PLAYER.kinematic", "false"},
-        {"GAMEPLAY.PLAYER.engine", "true"},
+        {"GAMEPLAY.PLAYER.engine", "false"},  // off until the engine button
         {"GAMEPLAY.PLAYER.position", "(6000,0,0)"},
         {"GAMEPLAY.POS[3].rotation", "(0,270,0)"},
         {"GAMEPLAY.active", "true"},      // a component stands for its object

@@ -1,9 +1,10 @@
 // The wildhaul program.
 //
-//     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N]
+//     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]
 //
 // Headless, it plays a scenario script frame by frame (the built-in demo when no script is
-// given) and prints what happens; the scenario language is in scenario_script.h.
+// given) and prints what happens; the scenario language is in scenario_script.h. --scene
+// launches into that scene instead of the game's first one, for testers.
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,12 @@ struct Options {
     std::optional<std::string> script;  // a path, or "-" for standard input
     std::filesystem::path data_dir;
     int fps = 60;
+    std::string scene;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N]\n");
+    std::fprintf(stderr, "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n");
     return 2;
 }
 
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
             continue;
         } else if (arg == "--script" && has_value) {
             options.script = argv[++i];
+        } else if (arg == "--scene" && has_value) {
+            options.scene = argv[++i];
         } else if (arg == "--data-dir" && has_value) {
             options.data_dir = argv[++i];
         } else if (arg == "--fps" && has_value) {
@@ -62,7 +66,9 @@ int main(int argc, char** argv)
     std::string file = "demo.scn";
     if (!options.script) {
         // The demo runs like any scenario: on a fresh data folder unless one is named.
+        // NOTE: it starts in the transport scene until the menus lead there from launch.
         source = wh::demo_script;
+        if (options.scene.empty()) options.scene = "GAMEPLAY";
     } else if (*options.script == "-") {
         file = "<stdin>";
         source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -86,6 +92,7 @@ int main(int argc, char** argv)
     wh::RunnerOptions runner;
     runner.data_dir = options.data_dir;
     runner.fps = options.fps;
+    runner.scene = options.scene;
     const int status = wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner);
     std::fflush(stdout);
     return status;

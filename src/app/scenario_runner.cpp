@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/scenes.h"
+#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
 #include "platform/temp_dir.h"
@@ -128,7 +129,7 @@ private:
     {
         if (launched_) return;
         launched_ = true;
-        engine_.launch(content::first_scene);
+        engine_.launch(options_.scene.empty() ? content::first_scene : options_.scene.c_str());
     }
     void frame()
     {
@@ -281,9 +282,9 @@ private:
             engine_.notify_background(c.kind == Kind::background);
             break;
         case Kind::touch:
-        case Kind::leave: not_available("physics contacts (" + std::string(scenario::keyword(c.kind)) + ")");
+        case Kind::leave: contact(c); break;
         case Kind::drag: not_available("touch input (drag)");
-        case Kind::drive: not_available("the driving model (drive)");
+        case Kind::drive: drive(c); break;
         case Kind::pref:
             if (c.text)
                 engine_.prefs().set_string(c.name, *c.text);
@@ -325,6 +326,64 @@ private:
             std::fprintf(options_.out, "%s = %s\n", c.name.c_str(), evaluate_or_halt(c.name).to_string().c_str());
             break;
         case Kind::dump: dump(c.name); break;
+        }
+    }
+
+    // An active object by tag, or by name for a word starting with '@'.
+    static bool named(const SceneObject& o, const std::string& word)
+    {
+        return word.size() > 1 && word[0] == '@' ? o.name() == std::string_view(word).substr(1) : o.tag() == word;
+    }
+
+    // `touch A B` moves the nearest A into the collider of the nearest B; `leave A B` moves it
+    // out again. The contact is reported at the next physics step.
+    void contact(const Command& c)
+    {
+        launch();
+        SceneObject* mover = nullptr;
+        Collider* target = nullptr;
+        float best = 0.0f;
+        for (SceneObject* o : engine_.objects())
+            if (o->active_in_hierarchy() && named(*o, c.name)) {
+                mover = o;
+                break;
+            }
+        if (mover == nullptr) throw Halt{"no active object " + c.name};
+        for (SceneObject* o : engine_.objects()) {
+            if (o == mover || !o->active_in_hierarchy() || !named(*o, c.other)) continue;
+            auto* collider = o->get<Collider>();
+            if (collider == nullptr) continue;
+            const float distance = glm::length(collider->world_center() - mover->position());
+            if (target == nullptr || distance < best) {
+                target = collider;
+                best = distance;
+            }
+        }
+        if (target == nullptr) throw Halt{"no active object " + c.other + " with a collider"};
+        if (c.kind == Kind::touch)
+            engine_.physics().place_inside(*mover, *target);
+        else
+            engine_.physics().place_outside(*mover, *target);
+    }
+
+    // The player holds the truck's driving input for a while, then lets go.
+    void drive(const Command& c)
+    {
+        launch();
+        VehicleController* truck = nullptr;
+        for (Component* component : engine_.components())
+            if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
+                truck = v;
+                break;
+            }
+        if (truck == nullptr) throw Halt{"no truck to drive"};
+        Ref<VehicleController> held = truck;
+        truck->throttle = static_cast<float>(c.a);
+        truck->steering = static_cast<float>(c.b);
+        for (long i = frames_for(c.seconds); i > 0; --i) frame();
+        if (VehicleController* still = held.get_if()) {
+            still->throttle = 0.0f;
+            still->steering = 0.0f;
         }
     }
 

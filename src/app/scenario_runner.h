@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/scenario_script.h"
 
@@ -18,6 +19,7 @@ namespace wh {
 struct RunnerOptions {
     std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed at the end
     int fps = 60;
+    std::string scene;               // the scene to launch into; empty: the game's first scene
     std::FILE* out = stdout;
 };
 

@@ -6,13 +6,16 @@
 
 #include "ads/call_ads.h"
 #include "content/scene_kit.h"
+#include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/follow_camera.h"
 #include "platform/rigid_body.h"
-#include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
 #include "shell/loading.h"
 #include "transport/gameplay.h"
+#include "transport/next_trigger.h"
+#include "transport/player_collision.h"
 
 namespace wh::content {
 
@@ -42,12 +45,29 @@ constexpr std::array<TransportLevel, 10> levels{{
 // The trailer starts hitched, this far behind the truck along its heading.
 constexpr float trailer_distance = 9.0f;
 
-Place trailer_start(const Place& truck)
+// Along each level's road, measured from the truck's start: three coins, then a dusty stretch,
+// then (in levels 4 and 9) the wall; the animal stands further on and the finish at the end.
+constexpr std::array<float, 3> coin_distances{40.0f, 60.0f, 80.0f};
+constexpr float coin_radius = 1.5f;
+constexpr float dust_distance = 120.0f;
+constexpr glm::vec3 dust_size{20.0f, 4.0f, 20.0f};
+constexpr float wall_distance = 160.0f;
+constexpr glm::vec3 wall_size{12.0f, 6.0f, 4.0f};
+constexpr glm::vec3 animal_volume_size{8.0f, 4.0f, 8.0f};
+constexpr glm::vec3 finish_volume_size{16.0f, 6.0f, 16.0f};
+constexpr glm::vec3 truck_size{2.6f, 3.0f, 7.0f};
+constexpr std::array<int, 2> wall_levels{4, 9};
+
+glm::vec3 forward(float yaw_degrees)
 {
-    const float yaw = truck.yaw * 3.14159265f / 180.0f;
-    const glm::vec3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
-    return {truck.position - forward * trailer_distance, truck.yaw};
+    const float yaw = yaw_degrees * 3.14159265f / 180.0f;
+    return {std::sin(yaw), 0.0f, std::cos(yaw)};
 }
+
+// A point `distance` along the level's road from the truck's start.
+glm::vec3 along(const Place& start, float distance) { return start.position + forward(start.yaw) * distance; }
+
+Place trailer_start(const Place& truck) { return {along(truck, -trailer_distance), truck.yaw}; }
 
 // CUTSCENESTART: the start cutscene of each level, each animal's right after its level's.
 constexpr std::array<const char*, 18> cutscenes{
@@ -87,24 +107,19 @@ void build_gameplay_scene(Engine& engine)
     // The facade comes first, so it has woken before anything in the scene asks for an advert.
     object(engine, "CallAds").add<CallAds>();
 
-    SceneObject& loader_object = object(engine, "Loading");
-    Loading& loader = loader_object.add<Loading>();
-    SceneObject& screen = panel(engine, "Loading screen", &loader_object);
-    Image& bar = object(engine, "Loading bar", &screen).add<Image>();
-    bar.set_fill(0.0f);
-    loader.loadingScreen = &screen;
-    loader.loadingSlider = &bar;
-    loader.loadingText = &object(engine, "Loading percent", &screen).add<RichText>();
-
+    Loading& loading = loader(engine);
     SceneObject& controller = object(engine, "GAMEPLAY");
     GAMEPLAY& game = controller.add<GAMEPLAY>();
-    game.LL = &loader;
+    game.LL = &loading;
 
     // The truck and its trailer.
     SceneObject& truck = object(engine, "Truck");
     truck.set_tag("Player");
     truck.add<RigidBody>().freeze_rotation = true;
     truck.add<VehicleController>();
+    truck.add<Collider>().size = truck_size;
+    PlayerCollision& collision = truck.add<PlayerCollision>();
+    collision.game = &game;
     game.PLAYER = &truck;
     game.durtparticle = &panel(engine, "Dust", &truck);
     game.trailer = &object(engine, "Trailer");
@@ -112,12 +127,16 @@ void build_gameplay_scene(Engine& engine)
     // Cameras.
     SceneObject& driving_camera = object(engine, "Driving camera");
     driving_camera.add<Camera>().far_clip = 1000.0f;
+    driving_camera.add<FollowCamera>().target = &truck;
     game.rcc_cam = &driving_camera;
     SceneObject& cam = object(engine, "Gameplay camera");
     game.cam = &cam;
     for (int i = 0; i < 3; ++i) game.Cam0.push_back(&object(engine, numbered("Camera view", i), &cam, i == 0));
 
-    // Levels: root, start markers, finish, animals.
+    AudioSource& coin_sound = object(engine, "Coin sound").add<AudioSource>();
+    coin_sound.clip = "coin";
+
+    // Levels: root, start markers, finish, coins, dust, walls, animals.
     SceneObject& markers = object(engine, "Start markers");
     SceneObject& levels_root = object(engine, "Levels");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
@@ -128,13 +147,44 @@ void build_gameplay_scene(Engine& engine)
         game.TRAILERPOS.push_back(&marker(engine, numbered("Trailer start", k), &markers, trailer_start(level.truck)));
         SceneObject& finish = object(engine, numbered("Finish", k), &root);
         finish.set_position(level.finish);
+        volume(engine, numbered("Finish volume", k), &finish, "complete", finish_volume_size);
         game.FINISHPOINT.push_back(&finish);
+
+        for (std::size_t i = 0; i < coin_distances.size(); ++i) {
+            const std::string name = "Coin " + std::to_string(k) + "-" + std::to_string(i);
+            const glm::vec3 at = along(level.truck, coin_distances[i]);
+            SceneObject& sparkle = panel(engine, name + " sparkle", &root);
+            SceneObject& burst = panel(engine, name + " burst", &root);
+            sparkle.set_position(at);
+            burst.set_position(at);
+            SceneObject& coin = object(engine, name, &root);
+            coin.set_tag("coin");
+            coin.set_position(at);
+            Collider& trigger = coin.add<Collider>();
+            trigger.shape = Collider::Shape::sphere;
+            trigger.radius = coin_radius;
+            trigger.trigger = true;
+            NextTrigger& pickup = coin.add<NextTrigger>();
+            pickup.Particle = &sparkle;
+            pickup.Coins = &burst;
+            pickup.Collect = &coin_sound;
+        }
+        volume(engine, numbered("Dust", k), &root, "dustparticle", dust_size)
+            .object()
+            .set_position(along(level.truck, dust_distance));
     }
+    for (int k : wall_levels)
+        volume(engine, numbered("Wall volume", k), &game.LEVELS[k], "wall", wall_size)
+            .object()
+            .set_position(along(levels[static_cast<std::size_t>(k)].truck, wall_distance));
     for (const Animal& a : animals) {
         const TransportLevel& level = levels[static_cast<std::size_t>(a.level)];
         SceneObject& cube = object(engine, a.tag, &game.LEVELS[a.level]);
         cube.set_tag(a.tag);
         cube.set_position(level.truck.position + a.offset);
+        Collider& trigger = cube.add<Collider>();
+        trigger.size = animal_volume_size;
+        trigger.trigger = true;
         game.cubes.push_back(&cube);
     }
     SceneObject& walls = object(engine, "Walls");
@@ -155,17 +205,39 @@ void build_gameplay_scene(Engine& engine)
     // User interface.
     SceneObject& ui = object(engine, "UI");
     SceneObject& canvas = panel(engine, "Driving controls", &ui);
+    button(engine, "Pause button", &canvas, game, "pause");
+    button(engine, "Camera button", &canvas, game, "CameraSwitch");
+    button(engine, "Controls button", &canvas, game, "controlchange");
     game.canvas = &canvas;
+
     SceneObject& skip = panel(engine, "Skip button", &ui);
     skip.add<Button>().calls(game, "SKIP");
     game.skipbutton = &skip;
-    game.cutsceneskip = &panel(engine, "Fast-forward panel", &ui);
+    SceneObject& fast_forward = panel(engine, "Fast-forward panel", &ui);
+    button(engine, "OK", &fast_forward, game, "ok");
+    game.cutsceneskip = &fast_forward;
     game.dummyloading = &panel(engine, "Dummy loading", &ui);
-    game.PANELS.push_back(&panel(engine, "Level complete panel", &ui));
-    game.PANELS.push_back(&panel(engine, "Pause panel", &ui));
+
+    SceneObject& complete = panel(engine, "Level complete panel", &ui);
+    button(engine, "Next", &complete, game, "next");
+    button(engine, "Restart", &complete, game, "RESTART");
+    button(engine, "Home", &complete, game, "HOME");
+    SceneObject& paused = panel(engine, "Pause panel", &ui);
+    button(engine, "Resume", &paused, game, "RESUME");
+    button(engine, "Restart", &paused, game, "RESTART");
+    button(engine, "Home", &paused, game, "HOME");
+    game.PANELS.push_back(&complete);
+    game.PANELS.push_back(&paused);
+
+    // Each instruction panel's button leads on to driving.
     for (int k = 0; k < 10; ++k) {
         SceneObject& instruction = panel(engine, numbered("Instruction", k), &ui);
-        object(engine, "Start driving", &instruction).add<Button>().switches(instruction, false).switches(canvas, true);
+        object(engine, "Start driving", &instruction)
+            .add<Button>()
+            .switches(instruction, false)
+            .switches(canvas, true)
+            .calls(game, "ok")
+            .calls(collision, "engine");
         game.instruction.push_back(&instruction);
     }
     SceneObject& warning = object(engine, "Advert warning", &ui);

@@ -6,8 +6,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/ui_button.h"
+#include "shell/loading.h"
 
 namespace wh::content {
 
@@ -23,5 +25,10 @@ SceneObject& marker(Engine& engine, std::string name, SceneObject* parent, const
 // A button object under `parent` whose click calls `handler` on `target`.
 Button& button(Engine& engine, std::string name, SceneObject* parent, Component& target, std::string handler,
                std::optional<int> argument = std::nullopt);
+
+// The scene's loader: a loading screen (off) with an empty bar and a percentage text.
+Loading& loader(Engine& engine);
+// A trigger volume tagged `tag`: a box of `size` on a new object under `parent`.
+Collider& volume(Engine& engine, std::string name, SceneObject* parent, const std::string& tag, glm::vec3 size);
 
 }  // namespace wh::content

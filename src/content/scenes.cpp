@@ -1,10 +1,19 @@
 #include "content/scenes.h"
 
 #include "content/gameplay_scene.h"
+#include "content/placeholder_scenes.h"
+#include "content/splash_scene.h"
 #include "platform/scene_registry.h"
+#include "shell/scene_names.h"
 
 namespace wh::content {
 
-void add_scenes(SceneRegistry& registry) { registry.add("GAMEPLAY", build_gameplay_scene); }
+void add_scenes(SceneRegistry& registry)
+{
+    registry.add(scenes::splash, build_splash_scene);
+    registry.add(scenes::profile, build_placeholder_scene);
+    registry.add(scenes::MainMenu, build_placeholder_scene);
+    registry.add(scenes::GAMEPLAY, build_gameplay_scene);
+}
 
 }  // namespace wh::content

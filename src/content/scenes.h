@@ -10,6 +10,6 @@ namespace wh::content {
 void add_scenes(SceneRegistry& registry);
 
 // The scene the platform opens at application start.
-inline constexpr const char* first_scene = "GAMEPLAY";
+inline constexpr const char* first_scene = "splash";
 
 }  // namespace wh::content

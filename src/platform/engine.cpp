@@ -31,7 +31,8 @@ Engine::Engine(const EngineConfig& config)
     : data_dir_(config.data_dir),
       prefs_(std::make_unique<PreferenceStore>(config.data_dir / "preferences.db", log_)),
       routines_(*this),
-      delayed_calls_(*this)
+      delayed_calls_(*this),
+      physics_(*this)
 {
     ProgramStatics::reset_all();
     current_ = this;
@@ -265,6 +266,7 @@ void Engine::frame(double real_seconds)
     log_.take_posted();
     ad_network_.deliver(real_time_, frame_count_);
     consent_.deliver(real_time_, frame_count_);
+    physics_.advance(frame_time_);
 
     run_starts();
     run_updates();

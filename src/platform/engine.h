@@ -18,7 +18,8 @@
 //      game clock advances by the frame time and the real clock by the real time. Log lines
 //      written from other threads join the log. The simulated outside world (ad network,
 //      consent service) delivers the answers and events that are due.
-//   2. Physics steps at its fixed step of game time and reports trigger contacts.
+//   2. Physics steps at its fixed step of game time and reports trigger contacts (Physics's
+//      header gives the step).
 //   3. Start phase: components woken and not yet started start.
 //   4. Per-frame updates, in build order.
 //   5. Delayed calls that are due, in order of due time.
@@ -51,6 +52,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/delayed_calls.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/preference_store.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene_object.h"
@@ -134,6 +136,7 @@ public:
     const std::filesystem::path& data_dir() const { return data_dir_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayed_calls() { return delayed_calls_; }
+    Physics& physics() { return physics_; }
 
     // Runs game code for `component`; a ContentError is logged as "<what>; <Class>.<where>
     // stopped" and swallowed. Returns whether the code ran to its end.
@@ -178,6 +181,7 @@ private:
     SceneRegistry scenes_;
     RoutineScheduler routines_;
     DelayedCalls delayed_calls_;
+    Physics physics_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;

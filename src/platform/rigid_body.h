@@ -14,7 +14,7 @@ public:
     float drag = 0.0f;
     bool kinematic = false;
     bool freeze_rotation = false;
-    glm::vec3 velocity{0.0f};
+    glm::vec3 velocity{0.0f};  // m/s in world space; each physics step moves the body by it
 
     WH_FIELDS(drag, kinematic, freeze_rotation)
 };

@@ -13,7 +13,7 @@ public:
     bool engine_running = true;
     bool enabled = true;
     float throttle = 0.0f;  // -1..1
-    float steering = 0.0f;  // -1..1
+    float steering = 0.0f;  // -1..1, positive to the right
 
     static int control_scheme() { return control_scheme_; }
     static void set_control_scheme(int scheme) { control_scheme_ = scheme; }

@@ -1,12 +1,17 @@
 #include "transport/gameplay.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "ads/call_ads.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/rigid_body.h"
+#include "platform/vehicle_controller.h"
+#include "shell/scene_names.h"
 #include "shell/store_keys.h"
+#include "transport/player_collision.h"
 
 namespace wh {
 
@@ -23,6 +28,18 @@ constexpr int low_memory_mb = 2050;
 constexpr float high_memory_far = 400.0f;
 constexpr float mid_memory_far = 300.0f;
 constexpr float low_memory_far = 150.0f;
+
+// The finish: when the unlock rule runs, the fireworks, the level's end, the complete panel.
+constexpr double unlock_delay = 0.5;
+constexpr double fireworks_delay = 2.0;
+constexpr double complete_delay = 6.0;
+constexpr double complete_panel_delay = 6.0;
+constexpr double main_menu_delay = 0.2;  // after next on the last level
+constexpr int last_level = 9;
+constexpr int all_finishes_fireworks = 10;
+
+// Adds 1 without wrapping at the int limit.
+int plus_one(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 }  // namespace
 
 void reset_gameplay_statics()
@@ -165,5 +182,103 @@ void GAMEPLAY::LEVEL6() { fast_forward(skip_speed); }
 void GAMEPLAY::LEVEL7() { fast_forward(skip_speed); }
 void GAMEPLAY::LEVEL8() { fast_forward(skip_speed); }
 void GAMEPLAY::LEVEL9() { fast_forward(skip_speed); }
+
+}  // namespace wh
+
+namespace wh {
+
+Component* GAMEPLAY::truck_component() { return PlayerCollision::Instance(); }
+
+// ---- Animal sequences -------------------------------------------------------------------------
+
+Routine GAMEPLAY::animal_sequence(int a, int c, double w)
+{
+    cam->set_active(false);
+    canvas->set_active(false);
+    CUTSCENESTART[c].set_active(true);
+    co_await wait_seconds(w);
+
+    cubes[a].set_active(false);
+    CUTSCENESTART[c].set_active(false);
+    cam->set_active(true);
+    canvas->set_active(true);
+    SceneObject& truck = require(PlayerCollision::Instance(), "PlayerCollision.Instance").object();
+    require(truck.get<RigidBody>(), "PlayerCollision's physics body").drag = 0.0f;
+    require(truck.get<VehicleController>(), "PlayerCollision's vehicle controller").engine_running = true;
+}
+
+Routine GAMEPLAY::delaybear() { return animal_sequence(0, 1, 10); }
+Routine GAMEPLAY::delayelephant() { return animal_sequence(1, 3, 8); }
+Routine GAMEPLAY::delaylion() { return animal_sequence(2, 5, 19); }
+Routine GAMEPLAY::delaywolf() { return animal_sequence(3, 7, 9); }
+Routine GAMEPLAY::delayeagle() { return animal_sequence(4, 10, 21); }
+Routine GAMEPLAY::delaycrocodail() { return animal_sequence(5, 12, 10); }
+Routine GAMEPLAY::delayfox() { return animal_sequence(6, 14, 13); }
+Routine GAMEPLAY::delayhippo() { return animal_sequence(7, 16, 9); }
+
+Routine GAMEPLAY::delaywall()
+{
+    WALL[0].set_active(false);
+    co_await wait_seconds(0);
+    WALL[1].set_active(true);
+}
+
+// ---- Finish and progression ---------------------------------------------------------------------
+
+Routine GAMEPLAY::delaycomplete()
+{
+    const int k = LEVELINDEX;
+    if (k < 0 || k > last_level) co_return;
+    // The last level unlocks nothing, so the counter never names an eleventh level.
+    if (k < last_level) invoke("completegame", unlock_delay);
+    canvas->set_active(false);
+    FINISHPOINT[k].set_active(false);
+    co_await wait_seconds(fireworks_delay);
+
+    FIREWORK[k].set_active(true);
+    FIREWORK[all_finishes_fireworks].set_active(true);
+    co_await wait_seconds(complete_delay);
+
+    COMPLETE();
+}
+
+void GAMEPLAY::COMPLETE()
+{
+    isGameplayActive = false;  // no timed advert on the level-complete panel
+    start_routine(COMLOD());
+    dummyloading->set_active(true);
+    start_routine(loadcomp());
+}
+
+Routine GAMEPLAY::loadcomp()
+{
+    co_await wait_seconds(complete_panel_delay);
+    dummyloading->set_active(false);
+    PANELS[0].set_active(true);
+}
+
+// Two finishes within the delay raise the counter once: the first call cancels the second.
+void GAMEPLAY::completegame()
+{
+    PreferenceStore& prefs = engine().prefs();
+    if (prefs.get_int(keys::CurrentLevelGameplay) >= prefs.get_int(keys::UnlockLevelGamePLay))
+        prefs.set_int(keys::UnlockLevelGamePLay, plus_one(prefs.get_int(keys::UnlockLevelGamePLay)));
+    cancel_invoke("completegame");
+}
+
+// After the last level both loads are asked for; the loader holds the transport scene back for
+// longer than 0.2 s, so the direct load of the main menu wins.
+void GAMEPLAY::next()
+{
+    engine().set_game_speed(1.0f);
+    PreferenceStore& prefs = engine().prefs();
+    prefs.set_int(keys::CurrentLevelGameplay, plus_one(prefs.get_int(keys::CurrentLevelGameplay)));
+    invoke("loadgameplay", 0);
+    if (LEVELINDEX > last_level - 1) invoke("nextbtn", main_menu_delay);
+}
+
+void GAMEPLAY::loadgameplay() { LL->Scene(scenes::GAMEPLAY); }
+
+void GAMEPLAY::nextbtn() { engine().load_scene(scenes::MainMenu); }
 
 }  // namespace wh

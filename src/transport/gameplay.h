@@ -6,10 +6,18 @@
 // the device memory and plays the level's opening cutscene, which gives way to the level's
 // instruction panel. The skip button asks for an interstitial and fast-forwards the cutscene by
 // raising the game speed until the player's ok.
+//
+// It also owns the sequences the truck's volumes start (each animal's cutscene, the wall, the
+// finish), the level's end and progression, and the in-level controls with the timed advert
+// break (LevelControls).
+//
+// Sections: set-up and opening · animal sequences · finish and progression · in-level controls.
 
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "shell/loading.h"
+#include "shell/scene_names.h"
+#include "transport/level_controls.h"
 
 namespace wh {
 
@@ -79,26 +87,69 @@ public:
     void LEVEL8();
     void LEVEL9();
 
+    // ---- Animal sequences: each plays its animal's cutscene while the truck stands braked,
+    // then removes the animal and releases the truck. Run on the truck's PlayerCollision.
+    Routine delaybear();
+    Routine delayelephant();
+    Routine delaylion();
+    Routine delaywolf();
+    Routine delayeagle();
+    Routine delaycrocodail();
+    Routine delayfox();
+    Routine delayhippo();
+    Routine delaywall();
+
+    // ---- Finish and progression.
+    Routine delaycomplete();
+    void COMPLETE();
+    Routine loadcomp();
+    void completegame();   // the unlock rule; a delayed call by name
+    void next();
+    void loadgameplay();   // a delayed call by name
+    void nextbtn();        // a delayed call by name
+
+    // ---- In-level controls.
+    void pause() { controls_.pause(); }
+    void RESUME() { controls_.RESUME(); }
+    void RESTART() { controls_.RESTART(); }
+    void HOME() { controls_.HOME(); }
+    void COMM() { controls_.COMM(); }
+    void ok() { controls_.ok(); }
+    void CameraSwitch() { controls_.CameraSwitch(); }
+    void controlchange() { controls_.controlchange(); }
+    Routine loadpause() { return controls_.loadpause(); }
+    Routine COMLOD() { return controls_.COMLOD(); }
+
     WH_FIELDS(PLAYER, trailer, LEVELS, POS, TRAILERPOS, CUTSCENESTART, cubes, FIREWORK, FINISHPOINT,
               PANELS, animal, instruction, Cam0, WALL, kisan, zebra, skipbutton, dummyloading,
               cutsceneskip, jail, durtparticle, cam, rcc_cam, canvas, LEVELINDEX, ind, LL, _instance,
               reward_count, adTimer, adInterval, isGameplayActive, adWarningText, warningTimeBeforeAd)
-    WH_HANDLERS(SKIP, LEVEL0, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, LEVEL6, LEVEL7, LEVEL8, LEVEL9)
+    WH_HANDLERS(SKIP, LEVEL0, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, LEVEL6, LEVEL7, LEVEL8, LEVEL9, completegame,
+                next, loadgameplay, nextbtn, pause, RESUME, RESTART, HOME, COMM, ok, CameraSwitch, controlchange)
 
 protected:
     void start() override;
+    void update() override { controls_.advert_timer(); }
 
 private:
     friend void reset_gameplay_statics();
 
     // One member of the family of opening routines: cutscene c of level k for w seconds.
     Routine opening(int k, int c, double w);
+    // One member of the family of animal sequences: animal a, cutscene c, w seconds.
+    Routine animal_sequence(int a, int c, double w);
     void fast_forward(float speed);
     void place(SceneObject& object, const SceneObject& marker);
 
     int ind = 0;
     static inline Ref<GAMEPLAY> _instance;
     float adTimer = 0.0f;
+
+    LevelControls controls_{*this,
+                            {canvas, PANELS, dummyloading, cutsceneskip, Cam0, ind, LL, adTimer, adInterval,
+                             isGameplayActive, adWarningText, warningTimeBeforeAd},
+                            {scenes::GAMEPLAY, "PlayerCollision.Instance", &truck_component}};
+    static Component* truck_component();
 };
 
 }  // namespace wh

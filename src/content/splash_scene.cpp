@@ -1,0 +1,17 @@
+#include "content/splash_scene.h"
+
+#include "content/scene_kit.h"
+#include "platform/ui_text.h"
+#include "shell/splash.h"
+
+namespace wh::content {
+
+void build_splash_scene(Engine& engine)
+{
+    SceneObject& screen = object(engine, "Splash screen");
+    object(engine, "Title", &screen).add<Text>().text = "Wildhaul";
+    Loading& loading = loader(engine);
+    object(engine, "SPLASH").add<SPLASH>().LL = &loading;
+}
+
+}  // namespace wh::content

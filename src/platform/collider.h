@@ -1,0 +1,31 @@
+#pragma once
+// A collider: a box or a sphere on a scene object, solid or a trigger volume. Each physics step
+// reports enter, stay and leave between a trigger and any other collider to the components of
+// both objects (Component::on_trigger_enter / _stay / _leave, with the other collider).
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.h"
+
+namespace wh {
+
+class Collider : public Component {
+    WH_COMPONENT(Collider)
+public:
+    enum class Shape { box, sphere };
+
+    Shape shape = Shape::box;
+    glm::vec3 size{1.0f};    // box: full extents along the world axes
+    float radius = 0.5f;     // sphere
+    glm::vec3 center{0.0f};  // offset from the object's position
+    bool trigger = false;
+
+    // The collider's centre in the world.
+    glm::vec3 world_center() const;
+    // Half extents of the world-axis box around the collider.
+    glm::vec3 half_extents() const;
+
+    WH_FIELDS(trigger, radius)
+};
+
+}  // namespace wh

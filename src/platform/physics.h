@@ -1,0 +1,124 @@
+#pragma once
+// Physics: moves the bodies and reports trigger contacts, in whole steps of game time.
+//
+// Each frame the engine hands over the frame's game time; every whole step that fits runs (at
+// most max_steps_per_frame, the rest carried to the next frame), so game speed 0 runs none and a
+// fast-forward runs many. One step:
+//   1. Bodies move. A kinematic body is held still with no velocity. A body whose object also has
+//      a VehicleController is driven by it (forward is the object's +Z) while the controller is
+//      enabled and its engine runs; otherwise it coasts. Every body then loses speed to drag,
+//      v *= 1 / (1 + drag * step), and moves by v * step. Nothing but steering turns a body, so
+//      freeze_rotation changes nothing here.
+//   2. Contacts are found between every trigger and every other collider, trigger or solid, on
+//      objects active in the hierarchy. Colliders on the same object never touch. Boxes stay
+//      aligned with the world axes whatever the object's rotation: the game's volumes stand
+//      square to the world and the truck only yaws, so a turned truck's box reaching a little
+//      short or long is the whole error, and the checks stay cheap and exact to reason about.
+//   3. Contacts are reported against the previous step's: on_trigger_enter for a new pair,
+//      on_trigger_stay for a continuing one, on_trigger_leave for one that no longer overlaps.
+//      Each pair is told to the active components of the trigger's object, then to those of the
+//      other object (each in the order added), with the other object's collider.
+//
+// Order: pairs are taken trigger by trigger in build order, each trigger's partners in build
+// order (two triggers pair once, under the earlier one); all enters and stays come first, in that
+// order, then the leaves, in the order of the step that found them.
+//
+// A hook may destroy or deactivate objects, load scenes or move things. Every call re-checks, by
+// handle, that the component hearing it is still running and that both colliders are still
+// live and active; once either collider is gone the pair's remaining calls are skipped. A
+// contact whose collider was destroyed or deactivated is dropped without a leave: the coin that
+// destroys itself on pick-up is told once and never again, and the truck is not told it left a
+// coin that is no longer there. A collider activated again while overlapping enters afresh.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/handle.h"
+
+namespace wh {
+
+class Collider;
+class Component;
+class Engine;
+class SceneObject;
+
+class Physics {
+public:
+    static constexpr double step_seconds = 0.02;
+    static constexpr int max_steps_per_frame = 60;
+
+    explicit Physics(Engine& engine) : engine_(engine) {}
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // Adds a frame's game time and runs the whole steps that fit.
+    void advance(double game_seconds);
+    // Runs one step now, whatever the time.
+    void step();
+    // Steps run since the engine began.
+    std::uint64_t steps() const { return steps_; }
+
+    // Whether the two colliders overlap now (shapes as above; their objects' state is ignored).
+    static bool overlap(const Collider& a, const Collider& b);
+    // Whether the last step found the two in contact.
+    bool in_contact(const Collider& a, const Collider& b) const;
+
+    // Moves `mover` so that its collider's centre (its position, if it has no collider) sits at
+    // the volume's centre. Its body, if any, loses its velocity. The contact is reported at the
+    // next step.
+    void place_inside(SceneObject& mover, const Collider& volume);
+    // Moves `mover` the shortest way along one world axis until its collider clears the volume
+    // by a small margin; one already clear stays put. Its body, if any, loses its velocity.
+    void place_outside(SceneObject& mover, const Collider& volume);
+
+private:
+    // A pair of colliders: `first` is the trigger that found it.
+    struct Contact {
+        Handle first;
+        Handle second;
+    };
+    // A pair's identity, whichever collider found it.
+    struct Key {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::uint32_t index;  // into previous_
+        friend bool operator<(const Key& a, const Key& b)
+        {
+            return a.low != b.low ? a.low < b.low : a.high < b.high;
+        }
+    };
+    struct Entry {
+        Collider* collider;
+        const SceneObject* object;
+        glm::vec3 center;
+        glm::vec3 half;
+        bool sphere;
+        bool trigger;
+    };
+    enum class Hook { enter, stay, leave };
+
+    void move_bodies(float dt);
+    void find_contacts();
+    void report(const Contact& contact, Hook hook);
+    bool tell(Handle self, Handle other, Hook hook);
+    static Key key_of(const Contact& contact, std::uint32_t index);
+
+    Engine& engine_;
+    double pending_seconds_ = 0.0;
+    std::uint64_t steps_ = 0;
+    bool stepping_ = false;  // a hook that asks for a step inside a step is ignored
+
+    // Kept between steps so the steady state allocates nothing.
+    std::vector<Entry> entries_;
+    std::vector<Contact> contacts_;   // this step's, in report order
+    std::vector<Contact> previous_;   // the last step's, in report order
+    std::vector<Key> previous_keys_;  // previous_, sorted for lookup
+    std::vector<char> continued_;     // per previous_ entry: found again this step
+    std::vector<char> is_new_;        // per contacts_ entry
+    std::vector<Contact> leaves_;
+    std::vector<Handle> receivers_;
+};
+
+}  // namespace wh
