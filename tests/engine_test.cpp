@@ -293,7 +293,8 @@ TEST_F(SceneChangeTest, ADirectLoadReplacesTheSceneOnlyAtTheEndOfTheFrame)
     EXPECT_EQ(engine.scene_name(), "B");
     EXPECT_FALSE(old) << "the old component is gone";
     EXPECT_TRUE(*destroyed) << "its routine went with it";
-    EXPECT_EQ(events, (std::vector<std::string>{"a update", "a ping", "a step", "b wake"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a update", "a ping", "a step", "b wake", "b start"}))
+        << "the new scene wakes and starts at once";
 
     engine.frame(dt);
     EXPECT_EQ(engine.find_component<Probe>()->object().name(), "b");
@@ -368,11 +369,12 @@ TEST_F(SceneChangeTest, LifecycleOrder)
         later.set_active(false);
     });
     engine.launch("tree");
-    EXPECT_EQ(events, (std::vector<std::string>{"parent wake", "child wake"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"parent wake", "child wake", "parent start", "child start"}))
+        << "a loaded scene wakes whole, then starts";
 
     events.clear();
     engine.frame(dt);
-    EXPECT_EQ(events, (std::vector<std::string>{"parent start", "child start", "parent update", "child update"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"parent update", "child update"}));
 
     events.clear();
     SceneObject& later = *engine.find_object("later");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -84,11 +86,15 @@ protected:
         engine.services().set_device_memory_mb(4000);
     }
 
-    // Builds the scene with `level` stored (nullopt: nothing stored). The controller has woken
-    // but not started; it starts in the first frame.
-    void launch(std::optional<int> level)
+    // Builds and starts the scene with `level` stored (nullopt: nothing stored). `shape` sees
+    // the built scene before it starts, as if the scene had been made that way.
+    void launch(std::optional<int> level, std::function<void(GAMEPLAY&)> shape = {})
     {
         if (level) engine.prefs().set_int(keys::CurrentLevelGameplay, *level);
+        engine.scenes().add("GAMEPLAY", [shape](Engine& e) {
+            content::build_gameplay_scene(e);
+            if (shape) shape(require(e.find_component<GAMEPLAY>(), "the scene's GAMEPLAY"));
+        });
         engine.launch("GAMEPLAY");
         game = &require(engine.find_component<GAMEPLAY>(), "the scene's GAMEPLAY");
     }
@@ -126,13 +132,6 @@ protected:
 
 TEST_F(GameplayTest, SetUpSwitchesInOrderBeforeTheOpening)
 {
-    launch(7);
-    // Give every step something to switch, so each one shows up.
-    game->animal[0].set_active(true);
-    game->canvas->set_active(true);
-    engine.set_game_speed(4.0f);
-    Camera& camera = require(game->rcc_cam->get<Camera>(), "the driving camera");
-
     struct Flip {
         std::pair<std::string, bool> what;
         float speed;
@@ -140,8 +139,15 @@ TEST_F(GameplayTest, SetUpSwitchesInOrderBeforeTheOpening)
         float far_clip;
     };
     std::vector<Flip> flips;
-    engine.observe_activation([&](const SceneObject& o, bool on) {
-        flips.push_back({{o.name(), on}, engine.game_speed(), engine.target_frame_rate(), camera.far_clip});
+    launch(7, [&](GAMEPLAY& g) {
+        // Give every step something to switch, so each one shows up.
+        g.animal[0].set_active(true);
+        g.canvas->set_active(true);
+        engine.set_game_speed(4.0f);
+        Camera& camera = require(g.rcc_cam->get<Camera>(), "the driving camera");
+        engine.observe_activation([&flips, &camera, this](const SceneObject& o, bool on) {
+            flips.push_back({{o.name(), on}, engine.game_speed(), engine.target_frame_rate(), camera.far_clip});
+        });
     });
     engine.frame(frame_seconds);
 
@@ -180,8 +186,7 @@ class BadStoredLevelTest : public GameplayTest, public ::testing::WithParamInter
 TEST_P(BadStoredLevelTest, SetsUpLevelZeroAndLogsTheStoredValue)
 {
     const int stored = GetParam();
-    launch(stored);
-    game->PLAYER->set_position({50.0f, 0.0f, 50.0f});
+    launch(stored, [](GAMEPLAY& g) { g.PLAYER->set_position({50.0f, 0.0f, 50.0f}); });
     engine.frame(frame_seconds);
 
     EXPECT_EQ(game->LEVELINDEX, 0);
@@ -204,10 +209,9 @@ class FarClipTest : public GameplayTest, public ::testing::WithParamInterface<Fa
 TEST_P(FarClipTest, ViewDistanceFollowsDeviceMemory)
 {
     engine.services().set_device_memory_mb(GetParam().memory_mb);
-    launch(4);
-    Camera& camera = require(game->rcc_cam->get<Camera>(), "the driving camera");
     constexpr float unbanded = 640.0f;  // a distance no memory band gives
-    camera.far_clip = unbanded;
+    launch(4, [](GAMEPLAY& g) { require(g.rcc_cam->get<Camera>(), "the driving camera").far_clip = unbanded; });
+    Camera& camera = require(game->rcc_cam->get<Camera>(), "the driving camera");
     engine.frame(frame_seconds);
 
     EXPECT_EQ(camera.far_clip, GetParam().far_clip.value_or(unbanded));
@@ -226,9 +230,10 @@ class ZooAndJailTest : public GameplayTest, public ::testing::WithParamInterface
 TEST_P(ZooAndJailTest, FollowTheLevel)
 {
     const auto [level, scene_state] = GetParam();
-    launch(level);
-    game->animal[0].set_active(scene_state);
-    game->jail->set_active(scene_state);
+    launch(level, [scene_state](GAMEPLAY& g) {
+        g.animal[0].set_active(scene_state);
+        g.jail->set_active(scene_state);
+    });
     engine.frame(frame_seconds);
 
     const bool animal = level == 0 ? scene_state : level == 1;
@@ -279,28 +284,32 @@ TEST_P(LevelTest, SwitchesOnOnlyItsOwnLevel)
 TEST_P(LevelTest, PutsTruckAndTrailerOnItsMarkersWhileSwitchedOff)
 {
     const int k = GetParam().level;
-    launch(k);
-    // Under a moved, turned parent only the markers' world pose is the right one.
-    SceneObject* markers = game->POS[k].parent();
-    ASSERT_NE(markers, nullptr);
-    markers->set_position({120.0f, 3.0f, -45.0f});
-    markers->set_rotation(from_euler_degrees({10.0f, 70.0f, 5.0f}));
-    // Truck and trailer start well away from any marker.
-    game->PLAYER->set_position({-7.0f, 1.0f, 3.0f});
-    game->PLAYER->set_rotation(from_euler_degrees({0.0f, 200.0f, 0.0f}));
-    game->trailer->set_position({-7.0f, 1.0f, 12.0f});
-    game->trailer->set_rotation(from_euler_degrees({0.0f, 160.0f, 0.0f}));
-    const Pose truck_before = pose_of(*game->PLAYER);
-    const Pose trailer_before = pose_of(*game->trailer);
-
     struct Flip {
         const SceneObject* object;
         bool on;
         Pose pose;
     };
     std::vector<Flip> flips;
-    engine.observe_activation([&](const SceneObject& o, bool on) {
-        if (&o == game->PLAYER.get_if() || &o == game->trailer.get_if()) flips.push_back({&o, on, pose_of(o)});
+    Pose truck_before;
+    Pose trailer_before;
+    launch(k, [&](GAMEPLAY& g) {
+        // Under a moved, turned parent only the markers' world pose is the right one.
+        SceneObject* markers = g.POS[k].parent();
+        ASSERT_NE(markers, nullptr);
+        markers->set_position({120.0f, 3.0f, -45.0f});
+        markers->set_rotation(from_euler_degrees({10.0f, 70.0f, 5.0f}));
+        // Truck and trailer start well away from any marker.
+        g.PLAYER->set_position({-7.0f, 1.0f, 3.0f});
+        g.PLAYER->set_rotation(from_euler_degrees({0.0f, 200.0f, 0.0f}));
+        g.trailer->set_position({-7.0f, 1.0f, 12.0f});
+        g.trailer->set_rotation(from_euler_degrees({0.0f, 160.0f, 0.0f}));
+        truck_before = pose_of(*g.PLAYER);
+        trailer_before = pose_of(*g.trailer);
+        const SceneObject* truck = g.PLAYER.get_if();
+        const SceneObject* trailer = g.trailer.get_if();
+        engine.observe_activation([&flips, truck, trailer](const SceneObject& o, bool on) {
+            if (&o == truck || &o == trailer) flips.push_back({&o, on, pose_of(o)});
+        });
     });
     engine.frame(frame_seconds);
 
@@ -329,8 +338,7 @@ TEST_P(LevelTest, PutsTruckAndTrailerOnItsMarkersWhileSwitchedOff)
 TEST_P(LevelTest, PlaysItsCutsceneForItsWaitThenShowsItsInstruction)
 {
     const auto [k, c, wait] = GetParam();
-    launch(k);
-    game->canvas->set_active(true);
+    launch(k, [](GAMEPLAY& g) { g.canvas->set_active(true); });
     engine.frame(frame_seconds);
 
     auto expect_cutscene_playing = [&] {

@@ -66,9 +66,7 @@ int main(int argc, char** argv)
     std::string file = "demo.scn";
     if (!options.script) {
         // The demo runs like any scenario: on a fresh data folder unless one is named.
-        // NOTE: it starts in the transport scene until the menus lead there from launch.
         source = wh::demo_script;
-        if (options.scene.empty()) options.scene = "GAMEPLAY";
     } else if (*options.script == "-") {
         file = "<stdin>";
         source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());

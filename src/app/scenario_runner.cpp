@@ -27,6 +27,9 @@ struct Halt {
     std::string message;
 };
 
+// The game quit; the rest of the script has nothing to play.
+struct Quit {};
+
 InspectValue text_value(std::string s) { return InspectValue::of(std::move(s)); }
 InspectValue number_value(double d) { return InspectValue::of(d); }
 InspectValue integer_value(long long i) { return InspectValue::of(i); }
@@ -93,6 +96,8 @@ public:
         engine_.log().add_sink([this](const LogLine& line) {
             std::fprintf(options_.out, "[%s] %s\n", line.level == LogLevel::error ? "error" : "info", line.text.c_str());
         });
+        // The runner opens no browser: an address the game opens goes to the log.
+        engine_.services().set_link_opener([this](const std::string& address) { engine_.log().info("open link: " + address); });
     }
 
     int run()
@@ -102,8 +107,12 @@ public:
             current_ = &command;
             try {
                 execute(command);
+                if (engine_.services().quit_requested()) throw Quit{};
             } catch (const Halt& h) {
                 halt = h;
+                break;
+            } catch (const Quit&) {
+                std::fprintf(options_.out, "%s:%d: the game quit\n", script_.file.c_str(), command.line);
                 break;
             }
         }
@@ -134,6 +143,7 @@ private:
     void frame()
     {
         launch();
+        if (engine_.services().quit_requested()) throw Quit{};
         engine_.frame(1.0 / options_.fps);
     }
     long frames_for(double seconds) const { return std::lround(seconds * options_.fps); }
@@ -168,7 +178,17 @@ private:
             }
             return "\"" + expr + "\" is not banner[N].shown";
         }
-        if (expr == "links" || expr.rfind("link[", 0) == 0) not_available("opening links (" + expr + ")");
+        const auto& links = engine_.services().links();
+        if (expr == "links") return integer_value(static_cast<long long>(links.size()));
+        if (expr.rfind("link[", 0) == 0) {
+            std::size_t i = 0;
+            char tail = 0;
+            if (std::sscanf(expr.c_str(), "link[%zu%c", &i, &tail) != 2 || tail != ']' || expr.back() != ']')
+                return "\"" + expr + "\" is not link[i]";
+            if (i >= links.size())
+                return "\"" + expr + "\" is outside the links asked for (" + std::to_string(links.size()) + ")";
+            return text_value(links[i]);
+        }
         return inspector_.resolve(expr);
     }
     InspectValue evaluate_or_halt(const std::string& expr)

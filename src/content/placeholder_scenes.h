@@ -1,7 +1,6 @@
 #pragma once
-// NOTE: stand-ins for the profile screen and the main menu, so that the splash and the end of
-// the transport mode have somewhere to go until those scenes are built. Each holds its loader
-// and nothing else.
+// NOTE: a stand-in for the feeding mode's scene, so that its level buttons have somewhere to
+// go until that scene is built. It holds its loader and nothing else.
 
 namespace wh {
 class Engine;

@@ -1,7 +1,9 @@
 #include "content/scenes.h"
 
 #include "content/gameplay_scene.h"
+#include "content/mainmenu_scene.h"
 #include "content/placeholder_scenes.h"
+#include "content/profile_scene.h"
 #include "content/splash_scene.h"
 #include "platform/scene_registry.h"
 #include "shell/scene_names.h"
@@ -11,9 +13,10 @@ namespace wh::content {
 void add_scenes(SceneRegistry& registry)
 {
     registry.add(scenes::splash, build_splash_scene);
-    registry.add(scenes::profile, build_placeholder_scene);
-    registry.add(scenes::MainMenu, build_placeholder_scene);
+    registry.add(scenes::profile, build_profile_scene);
+    registry.add(scenes::MainMenu, build_mainmenu_scene);
     registry.add(scenes::GAMEPLAY, build_gameplay_scene);
+    registry.add(scenes::AnimalFood, build_placeholder_scene);
 }
 
 }  // namespace wh::content

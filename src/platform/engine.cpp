@@ -126,6 +126,7 @@ void Engine::replace_scene(const std::string& scene)
         if (!object.active_in_hierarchy_) continue;
         for (std::size_t c = 0; c < object.components_.size(); ++c) wake(*object.components_[c]);
     }
+    run_starts();
 }
 
 // ---- Objects ------------------------------------------------------------------------------

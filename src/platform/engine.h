@@ -6,9 +6,10 @@
 //               whole first; then its active objects wake in build order (parents before
 //               children, components in the order they were added). An object activated later
 //               wakes at once, inside the call that activated it.
-//   2. start  — once, in the start phase of the next frame (below), before its first update.
-//               Every component woken with a scene starts before any of that scene's updates.
-//               A component whose object is inactive in that phase starts once it is active.
+//   2. start  — once, before its first update. A loaded scene starts as soon as it has woken,
+//               in wake order, so a scene is started by the time it stands loaded. A component
+//               woken later starts in the start phase of the next frame (below); one whose
+//               object is inactive then starts once it is active.
 //   3. update — once per frame while its object is active in the hierarchy.
 //   Deactivating an object stops, for good, the routines its components own; destroying it also
 //   drops its delayed calls and makes every reference to it read as missing.
@@ -27,7 +28,7 @@
 //   7. Scene change: a pending direct load replaces the scene; otherwise an asynchronous load
 //      whose activation is allowed and whose progress reached 0.9 does. Either way the old
 //      scene's objects (all but those kept across loads) are destroyed with their components,
-//      routines and delayed calls, and the new scene is built and woken.
+//      routines and delayed calls, and the new scene is built, woken and started.
 //   8. Objects destroyed during the frame are freed.
 //   A wait or delayed call asked for in one frame never ends in that same frame. Objects
 //   destroyed, activated or loaded while a phase walks its list take effect as stated above;
@@ -79,7 +80,7 @@ public:
 
     // ---- Scenes ---------------------------------------------------------------------------
     SceneRegistry& scenes() { return scenes_; }
-    // Builds and wakes the first scene at once.
+    // Builds, wakes and starts the first scene at once.
     void launch(std::string_view scene);
     // Replaces the scene at the end of this frame. An unknown name logs an error line and
     // changes nothing.

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pp_for_each.h"
 
@@ -35,6 +36,8 @@ public:
     virtual void field(const char* /*name*/, int& /*value*/) {}
     virtual void field(const char* /*name*/, float& /*value*/) {}
     virtual void field(const char* /*name*/, std::string& /*value*/) {}
+    // A list of pictures or other names.
+    virtual void field(const char* /*name*/, std::vector<std::string>& /*value*/) {}
     virtual void field(const char* /*name*/, RefBase& /*value*/) {}
     virtual void field(const char* /*name*/, RefListBase& /*value*/) {}
 };

@@ -37,6 +37,7 @@ InspectValue of_ref(const RefBase& ref)
 struct Cursor {
     InspectValue value;
     const RefListBase* list = nullptr;  // a list field, waiting for [i]
+    std::vector<std::string>* names = nullptr;  // a list of names, waiting for [i]
     std::string* text = nullptr;        // the string field behind `value`, for typing
 };
 
@@ -57,6 +58,10 @@ public:
     void field(const char* name, RefListBase& v) override
     {
         if (take(name, InspectValue{})) found->list = &v;
+    }
+    void field(const char* name, std::vector<std::string>& v) override
+    {
+        if (take(name, InspectValue{})) found->names = &v;
     }
 
 private:
@@ -79,6 +84,12 @@ public:
     void field(const char* name, float& v) override { out.emplace_back(name, InspectValue::of(static_cast<double>(v)).to_string()); }
     void field(const char* name, std::string& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
     void field(const char* name, RefBase& v) override { out.emplace_back(name, of_ref(v).to_string()); }
+    void field(const char* name, std::vector<std::string>& v) override
+    {
+        std::string s = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + InspectValue::of(v[i]).to_string();
+        out.emplace_back(name, s + "]");
+    }
     void field(const char* name, RefListBase& v) override
     {
         std::string s = "[";
@@ -219,11 +230,17 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
             const std::size_t close = path.find(']', pos);
             if (close == std::string_view::npos) return "unclosed [ in \"" + std::string(path) + "\"";
             auto index = parse_index(path.substr(pos + 1, close - pos - 1));
-            if (cursor.list == nullptr || !index) return "\"" + std::string(path.substr(0, close + 1)) + "\" is not a list entry";
-            if (*index < 0 || static_cast<std::size_t>(*index) >= cursor.list->size())
-                return "\"" + std::string(path.substr(0, close + 1)) + "\" is outside the list (it holds " +
-                       std::to_string(cursor.list->size()) + ")";
-            cursor = Cursor{of_ref(cursor.list->entry(static_cast<std::size_t>(*index)))};
+            const std::string entry(path.substr(0, close + 1));
+            if ((cursor.list == nullptr && cursor.names == nullptr) || !index)
+                return "\"" + entry + "\" is not a list entry";
+            const std::size_t size = cursor.list != nullptr ? cursor.list->size() : cursor.names->size();
+            if (*index < 0 || static_cast<std::size_t>(*index) >= size)
+                return "\"" + entry + "\" is outside the list (it holds " + std::to_string(size) + ")";
+            const auto i = static_cast<std::size_t>(*index);
+            if (cursor.list != nullptr)
+                cursor = Cursor{of_ref(cursor.list->entry(i))};
+            else
+                cursor = Cursor{InspectValue::of((*cursor.names)[i]), nullptr, nullptr, &(*cursor.names)[i]};
             pos = close + 1;
             continue;
         }
@@ -245,7 +262,8 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
         cursor = *next;
         pos = end;
     }
-    if (cursor.list != nullptr) return "\"" + std::string(path) + "\" is a list; name an entry with [i]";
+    if (cursor.list != nullptr || cursor.names != nullptr)
+        return "\"" + std::string(path) + "\" is a list; name an entry with [i]";
     return cursor;
 }
 }  // namespace

@@ -16,4 +16,10 @@ int machine_memory_mb()
 
 Services::Services() : device_memory_mb_(machine_memory_mb()) {}
 
+void Services::open_link(const std::string& address)
+{
+    links_.push_back(address);
+    if (link_opener_) link_opener_(address);
+}
+
 }  // namespace wh

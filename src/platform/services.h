@@ -1,6 +1,7 @@
 #pragma once
 // Application services and platform readings that the game asks for and tests override.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ public:
     bool screen_kept_awake() const { return screen_awake_; }
     void keep_screen_awake() { screen_awake_ = true; }
 
+    // Outside links: every address the game asked to open, in order, is kept; the front end's
+    // opener hands each one on (the window: to the desktop's opener; the runner: to the log).
+    using LinkOpener = std::function<void(const std::string& address)>;
+    void open_link(const std::string& address);
+    const std::vector<std::string>& links() const { return links_; }
+    void set_link_opener(LinkOpener opener) { link_opener_ = std::move(opener); }
+
+    // The game asks to end; the front end ends the program cleanly after the current call.
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
     // Real time an asynchronous scene load takes to reach its held point.
     double scene_load_seconds() const { return scene_load_seconds_; }
     void set_scene_load_seconds(double s) { scene_load_seconds_ = s; }
@@ -29,6 +41,9 @@ private:
     bool network_reachable_ = true;
     bool screen_awake_ = false;
     double scene_load_seconds_ = 0.5;
+    std::vector<std::string> links_;
+    LinkOpener link_opener_;
+    bool quit_requested_ = false;
 };
 
 }  // namespace wh
