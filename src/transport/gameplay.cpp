@@ -7,11 +7,10 @@
 #include "ads/call_ads.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/rigid_body.h"
-#include "platform/vehicle_controller.h"
 #include "shell/scene_names.h"
 #include "shell/store_keys.h"
 #include "transport/player_collision.h"
+#include "transport/truck.h"
 
 namespace wh {
 
@@ -202,9 +201,9 @@ Routine GAMEPLAY::animal_sequence(int a, int c, double w)
     CUTSCENESTART[c].set_active(false);
     cam->set_active(true);
     canvas->set_active(true);
-    SceneObject& truck = require(PlayerCollision::Instance(), "PlayerCollision.Instance").object();
-    require(truck.get<RigidBody>(), "PlayerCollision's physics body").drag = 0.0f;
-    require(truck.get<VehicleController>(), "PlayerCollision's vehicle controller").engine_running = true;
+    const Truck truck = Truck::of(require(PlayerCollision::Instance(), "PlayerCollision.Instance"));
+    truck.body.drag = 0.0f;
+    truck.vehicle.engine_running = true;
 }
 
 Routine GAMEPLAY::delaybear() { return animal_sequence(0, 1, 10); }

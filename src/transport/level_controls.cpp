@@ -3,8 +3,6 @@
 #include "ads/admob_ad_manager.h"
 #include "ads/call_ads.h"
 #include "platform/engine.h"
-#include "platform/rigid_body.h"
-#include "platform/vehicle_controller.h"
 #include "shell/scene_names.h"
 
 namespace wh {
@@ -14,10 +12,7 @@ constexpr double pause_loading_seconds = 6.0;
 constexpr int pause_panel = 1;
 }  // namespace
 
-SceneObject& LevelControls::truck() const
-{
-    return require(mode_.truck(), std::string(mode_.truck_name)).object();
-}
+Truck LevelControls::truck() const { return Truck::of(require(mode_.truck(), mode_.truck_name)); }
 
 // ---- Timed advert break -----------------------------------------------------------------------
 
@@ -41,10 +36,9 @@ void LevelControls::advert_timer()
 void LevelControls::pause()
 {
     f_.isGameplayActive = false;
-    SceneObject& body = truck();
-    require(body.get<RigidBody>(), std::string(mode_.truck_name) + "'s physics body").kinematic = true;
-    require(body.get<VehicleController>(), std::string(mode_.truck_name) + "'s vehicle controller").engine_running =
-        false;
+    const Truck held = truck();
+    held.body.kinematic = true;
+    held.vehicle.engine_running = false;
     f_.dummyloading->set_active(true);
     f_.driving_ui->set_active(false);
     controller_.start_routine(COMLOD());
@@ -65,10 +59,9 @@ void LevelControls::RESUME()
     CallAds::hideBottomLeftBanner();
     f_.panels[pause_panel].set_active(false);
     f_.driving_ui->set_active(true);
-    SceneObject& body = truck();
-    require(body.get<RigidBody>(), std::string(mode_.truck_name) + "'s physics body").kinematic = false;
-    require(body.get<VehicleController>(), std::string(mode_.truck_name) + "'s vehicle controller").engine_running =
-        true;
+    const Truck released = truck();
+    released.body.kinematic = false;
+    released.vehicle.engine_running = true;
 }
 
 // ---- Leaving the level --------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "shell/loading.h"
+#include "transport/truck.h"
 
 namespace wh {
 
@@ -60,7 +61,7 @@ public:
     void advert_timer();
 
 private:
-    SceneObject& truck() const;
+    Truck truck() const;
 
     Component& controller_;
     Fields f_;

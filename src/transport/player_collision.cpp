@@ -5,9 +5,8 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
-#include "platform/rigid_body.h"
-#include "platform/vehicle_controller.h"
 #include "transport/gameplay.h"
+#include "transport/truck.h"
 
 namespace wh {
 
@@ -52,18 +51,16 @@ PlayerCollision* PlayerCollision::Instance()
 
 void PlayerCollision::start()
 {
-    require(object().get<VehicleController>(), "PlayerCollision's vehicle controller").engine_running = false;
+    Truck::of(*this).vehicle.engine_running = false;
 }
 
-void PlayerCollision::engine()
-{
-    require(object().get<VehicleController>(), "PlayerCollision's vehicle controller").engine_running = true;
-}
+void PlayerCollision::engine() { Truck::of(*this).vehicle.engine_running = true; }
 
 void PlayerCollision::brake()
 {
-    require(object().get<RigidBody>(), "PlayerCollision's physics body").drag = brake_drag;
-    require(object().get<VehicleController>(), "PlayerCollision's vehicle controller").engine_running = false;
+    const Truck truck = Truck::of(*this);
+    truck.body.drag = brake_drag;
+    truck.vehicle.engine_running = false;
 }
 
 void PlayerCollision::on_trigger_enter(Collider& other)
@@ -79,14 +76,14 @@ void PlayerCollision::on_trigger_enter(Collider& other)
 void PlayerCollision::on_trigger_stay(Collider& other)
 {
     if (other.object().tag() != dust_tag) return;
-    require(object().get<RigidBody>(), "PlayerCollision's physics body").drag = dust_drag;
+    Truck::of(*this).body.drag = dust_drag;
     game->durtparticle->set_active(true);
 }
 
 void PlayerCollision::on_trigger_leave(Collider& other)
 {
     if (other.object().tag() != dust_tag) return;
-    require(object().get<RigidBody>(), "PlayerCollision's physics body").drag = after_dust_drag;
+    Truck::of(*this).body.drag = after_dust_drag;
     game->durtparticle->set_active(false);
 }
 
