@@ -35,6 +35,16 @@ SceneObject& level_button(Engine& engine, const std::string& name, SceneObject& 
     object(engine, name + " open", &b, false);
     return b;
 }
+// A mode's row of level buttons, with the picture of each open button.
+void level_row(Engine& engine, SceneObject& panel, LevelsController& levels, const std::string& name,
+               const std::string& picture, const char* handler, int count, RefList<SceneObject>& buttons,
+               std::vector<std::string>& pictures)
+{
+    for (int i = 0; i < count; ++i) {
+        buttons.push_back(&level_button(engine, name + std::to_string(i), panel, levels, handler, i));
+        pictures.push_back(picture + std::to_string(i));
+    }
+}
 }  // namespace
 
 void build_mainmenu_scene(Engine& engine)
@@ -102,18 +112,12 @@ void build_mainmenu_scene(Engine& engine)
     // The level selection opens on the transport levels.
     SceneObject& selection = object(engine, "Level selection", &ui, false);
     SceneObject& transport = object(engine, "Transport levels", &selection);
-    for (int i = 0; i < transport_levels; ++i) {
-        levels.levelButtons.push_back(
-            &level_button(engine, "Transport level " + std::to_string(i), transport, levels, "SelectLevel", i));
-        levels.levelButtonSprite.push_back("transport_level_" + std::to_string(i));
-    }
+    level_row(engine, transport, levels, "Transport level ", "transport_level_", "SelectLevel", transport_levels,
+              levels.levelButtons, levels.levelButtonSprite);
     button(engine, "Feeding levels button", &transport, menu, "MODE1");
     SceneObject& feeding = object(engine, "Feeding levels", &selection, false);
-    for (int k = 0; k < feeding_levels; ++k) {
-        levels.levelButtons1.push_back(
-            &level_button(engine, "Feeding level " + std::to_string(k), feeding, levels, "SelectLevel1", k));
-        levels.levelButtonSprite1.push_back("feeding_level_" + std::to_string(k));
-    }
+    level_row(engine, feeding, levels, "Feeding level ", "feeding_level_", "SelectLevel1", feeding_levels,
+              levels.levelButtons1, levels.levelButtonSprite1);
     button(engine, "Transport levels button", &feeding, menu, "MODE2");
     menu.levelselection = &selection;
     menu.cargomode = &transport;

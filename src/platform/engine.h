@@ -204,6 +204,16 @@ private:
     int target_frame_rate_ = -1;
 };
 
+// A component's shared instance: the cached one while it lives, else the first active component
+// of its type in the loaded scenes (then cached), else nullptr. It never creates one.
+template <class T>
+T* shared_instance(Ref<T>& cache)
+{
+    if (!cache)
+        if (Engine* engine = Engine::current()) cache = engine->find_component<T>();
+    return cache.get_if();
+}
+
 // Program-wide statics of the game (shared instances, reward codes) register a reset here; a
 // fresh engine resets them all, so a test or scenario that starts over starts them fresh too.
 class ProgramStatics {

@@ -21,12 +21,7 @@ namespace {
 const bool reset_registered = ProgramStatics::add(reset_mainmenu);
 }
 
-MAINMENU* MAINMENU::Instance()
-{
-    if (_instance) return _instance.get_if();
-    if (Engine* e = Engine::current()) _instance = e->find_component<MAINMENU>();
-    return _instance.get_if();
-}
+MAINMENU* MAINMENU::Instance() { return shared_instance(_instance); }
 
 // ---- Start and every frame ----------------------------------------------------------------------
 

@@ -51,12 +51,7 @@ namespace {
 const bool reset_registered = ProgramStatics::add(reset_gameplay_statics);
 }
 
-GAMEPLAY* GAMEPLAY::Instance()
-{
-    if (_instance) return _instance.get_if();
-    if (Engine* engine = Engine::current()) _instance = engine->find_component<GAMEPLAY>();
-    return _instance.get_if();
-}
+GAMEPLAY* GAMEPLAY::Instance() { return shared_instance(_instance); }
 
 // ---- Set-up ---------------------------------------------------------------------------------
 

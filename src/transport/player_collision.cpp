@@ -42,12 +42,7 @@ namespace {
 const bool reset_registered = ProgramStatics::add(reset_player_collision);
 }
 
-PlayerCollision* PlayerCollision::Instance()
-{
-    if (_instance) return _instance.get_if();
-    if (Engine* e = Engine::current()) _instance = e->find_component<PlayerCollision>();
-    return _instance.get_if();
-}
+PlayerCollision* PlayerCollision::Instance() { return shared_instance(_instance); }
 
 void PlayerCollision::start()
 {
