@@ -455,3 +455,44 @@ TEST(Pose, EulerDegreesRoundTripAndWorldPoseFollowsTheParent)
 
 }  // namespace
 }  // namespace wh
+
+namespace wh {
+namespace {
+
+// Reads the touch controls every frame, as the garage camera will.
+class TouchProbe : public Component {
+    WH_COMPONENT(TouchProbe)
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void update() override
+    {
+        const TouchInput& t = engine().touch();
+        seen.push_back(std::string(t.pointer_down(0) ? "down " : "") + (t.pointer_held(0) ? "held " : "") +
+                       (t.pointer_up(0) ? "up " : "") + std::to_string(static_cast<int>(t.axis("Mouse X"))) + "," +
+                       std::to_string(static_cast<int>(t.axis("Mouse Y"))));
+    }
+};
+
+TEST(TouchInput, EdgesAndDragAxesBelongToTheFrameThatSawThem)
+{
+    testing::TempDir dir;
+    Engine engine({dir.path()});
+    auto& probe = engine.create_object("probe").add<TouchProbe>();
+    engine.frame(dt);  // starts
+    probe.seen.clear();
+    engine.touch().press();  // a two-frame drag, as the runner plays `drag 5 -2 2`
+    engine.touch().move(5, -2);
+    engine.frame(dt);
+    engine.touch().move(5, -2);
+    engine.frame(dt);
+    engine.touch().release();
+    engine.frame(dt);
+    engine.frame(dt);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"down held 5,-2", "held 5,-2", "up 0,0", "0,0"}));
+    EXPECT_EQ(engine.touch().axis("Mouse Z"), 0.0f);
+}
+
+}  // namespace
+}  // namespace wh

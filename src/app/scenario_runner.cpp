@@ -189,6 +189,8 @@ private:
                 return "\"" + expr + "\" is outside the links asked for (" + std::to_string(links.size()) + ")";
             return text_value(links[i]);
         }
+        if (expr.size() > 8 && expr.compare(expr.size() - 8, 8, ".texture") == 0)
+            not_available("materials (" + expr + ")");
         return inspector_.resolve(expr);
     }
     InspectValue evaluate_or_halt(const std::string& expr)
@@ -303,7 +305,7 @@ private:
             break;
         case Kind::touch:
         case Kind::leave: contact(c); break;
-        case Kind::drag: not_available("touch input (drag)");
+        case Kind::drag: drag(c); break;
         case Kind::drive: drive(c); break;
         case Kind::pref:
             if (c.text)
@@ -384,6 +386,21 @@ private:
             engine_.physics().place_inside(*mover, *target);
         else
             engine_.physics().place_outside(*mover, *target);
+    }
+
+    // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
+    // FRAMES frames, up in the frame after the last.
+    void drag(const Command& c)
+    {
+        launch();
+        const long frames = c.integer.value_or(scenario::default_drag_frames);
+        for (long i = 0; i < frames; ++i) {
+            if (i == 0) engine_.touch().press();
+            engine_.touch().move(static_cast<float>(c.a), static_cast<float>(c.b));
+            frame();
+        }
+        engine_.touch().release();
+        frame();
     }
 
     // The player holds the truck's driving input for a while, then lets go.

@@ -275,6 +275,7 @@ void Engine::frame(double real_seconds)
     routines_.resume_due();
     change_scene();
     free_destroyed();
+    touch_.end_frame();
 }
 
 void Engine::run_starts()

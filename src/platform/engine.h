@@ -29,7 +29,8 @@
 //      whose activation is allowed and whose progress reached 0.9 does. Either way the old
 //      scene's objects (all but those kept across loads) are destroyed with their components,
 //      routines and delayed calls, and the new scene is built, woken and started.
-//   8. Objects destroyed during the frame are freed.
+//   8. Objects destroyed during the frame are freed; the touch input's edges and drag axes of
+//      the frame are cleared.
 //   A wait or delayed call asked for in one frame never ends in that same frame. Objects
 //   destroyed, activated or loaded while a phase walks its list take effect as stated above;
 //   no list is changed under a walk.
@@ -59,6 +60,7 @@
 #include "platform/scene_object.h"
 #include "platform/scene_registry.h"
 #include "platform/services.h"
+#include "platform/touch_input.h"
 
 namespace wh {
 
@@ -131,6 +133,7 @@ public:
     Log& log() { return log_; }
     PreferenceStore& prefs() { return *prefs_; }
     Services& services() { return services_; }
+    TouchInput& touch() { return touch_; }
     AdNetwork& ad_network() { return ad_network_; }
     ConsentService& consent() { return consent_; }
     CrashReporter& crash_reporter() { return crash_reporter_; }
@@ -175,6 +178,7 @@ private:
     std::filesystem::path data_dir_;
     Log log_;
     Services services_;
+    TouchInput touch_;
     AdNetwork ad_network_;
     ConsentService consent_;
     CrashReporter crash_reporter_;
