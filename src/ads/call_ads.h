@@ -12,7 +12,8 @@ namespace wh {
 class CallAds : public Component {
     WH_COMPONENT(CallAds)
 public:
-    // The facade that woke last; never cleared.
+    // The facade that woke last. It is never cleared; once its scene is gone it reads as
+    // absent, which changes nothing since forwarding only asks whether any facade has woken.
     static inline Ref<CallAds> instance;
 
     static void showTopBanner();         // banner slots 0, then 1

@@ -303,10 +303,10 @@ void Engine::run_starts()
 
 void Engine::run_updates()
 {
-    // Components added during the walk wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    // Walk a copy: an update may add components (they wait for the next frame) or destroy
+    // them (their memory stays until the end of the frame, and destroyed ones are skipped).
+    update_walk_.assign(components_.begin(), components_.end());
+    for (Component* c : update_walk_) {
         if (!c->wants_update_ || !c->started_ || !c->active()) continue;
         guard(*c, "update", [&] { c->update(); });
     }

@@ -24,7 +24,8 @@
 //   3. Start phase: components woken and not yet started start.
 //   4. Per-frame updates, in build order.
 //   5. Delayed calls that are due, in order of due time.
-//   6. Routines whose wait has ended, in order of due time.
+//   6. Routines whose wait has ended: game-time waits in order of due time, then real-time
+//      and one-frame waits in order of due time.
 //   7. Scene change: a pending direct load replaces the scene; otherwise an asynchronous load
 //      whose activation is allowed and whose progress reached 0.9 does. Either way the old
 //      scene's objects (all but those kept across loads) are destroyed with their components,
@@ -191,6 +192,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Handle> pending_starts_;
+    std::vector<Component*> update_walk_;  // the update phase walks this copy of components_
     std::vector<std::weak_ptr<AsyncLoad>> async_loads_;
     std::vector<ActivationObserver> activation_observers_;
     std::string pending_scene_;

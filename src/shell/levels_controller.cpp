@@ -18,10 +18,18 @@ constexpr double level_load_delay = 4.0;
 void LevelsController::start()
 {
     PreferenceStore& prefs = engine().prefs();
+    lock_all(levelButtons);
     levelsUnlockedGameplay = prefs.get_int(keys::UnlockLevelGamePLay);
     open_unlocked(levelButtons, levelButtonSprite, levelsUnlockedGameplay);
+    lock_all(levelButtons1);
     levelsUnlockedGameplay1 = prefs.get_int(keys::UnlockLevelGamePLay1);
     open_unlocked(levelButtons1, levelButtonSprite1, levelsUnlockedGameplay1);
+}
+
+void LevelsController::lock_all(const RefList<SceneObject>& buttons)
+{
+    for (long long i = 0; i < static_cast<long long>(buttons.size()); ++i)
+        require(buttons[i].get<Button>(), "LevelsController level button's button").interactable = false;
 }
 
 // Levels 0 up to the counter open; a counter past the last button opens them all, a negative
@@ -30,8 +38,6 @@ void LevelsController::open_unlocked(const RefList<SceneObject>& buttons, const 
                                      int counter)
 {
     const long long count = static_cast<long long>(buttons.size());
-    for (long long i = 0; i < count; ++i)
-        require(buttons[i].get<Button>(), "LevelsController level button's button").interactable = false;
     const long long open = std::min<long long>(static_cast<long long>(counter) + 1, count);
     for (long long i = 0; i < open; ++i) {
         SceneObject& button = buttons[i];

@@ -33,6 +33,7 @@ protected:
     void start() override;
 
 private:
+    void lock_all(const RefList<SceneObject>& buttons);
     void open_unlocked(const RefList<SceneObject>& buttons, const std::vector<std::string>& sprites, int counter);
 };
 
