@@ -200,7 +200,7 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"expect speed < \"fast\"", 1, "< compares numbers"},
         {"expect scene ~= MainMenu", 1, "~= compares numbers"},
         {"expect Truck.position == (1,2", 1, "unclosed vector"},
-        {"expect Truck.position == (1)", 1, "2 to 4 components"},
+        {"expect Truck.position == (1)", 1, "3 components"},
         {"expect Truck.position == (1,,2)", 1, "bad vector"},
         {"expect log Loaded", 1, "log needs a quoted \"TEXT\""},
         {"expect \"scene\" == x", 1, "must not be quoted"},

@@ -82,16 +82,25 @@ int main(int argc, char** argv)
         source = buffer.str();
     }
 
+    // A malformed line stops the script there: the lines before it still play.
     auto parsed = wh::scenario::parse(source, file);
+    std::optional<wh::scenario::ParseError> bad_line;
     if (auto* error = std::get_if<wh::scenario::ParseError>(&parsed)) {
-        std::fprintf(stdout, "%s\n0 passed, 0 failed\n", wh::scenario::to_string(*error).c_str());
-        return 2;
+        bad_line = *error;
+        std::size_t end = 0;
+        for (int line = 1; line < error->line && end != std::string::npos; ++line) {
+            end = source.find('\n', end);
+            if (end != std::string::npos) ++end;
+        }
+        parsed = wh::scenario::parse(std::string_view(source).substr(0, error->line > 1 ? end : 0), file);
+        if (std::holds_alternative<wh::scenario::ParseError>(parsed)) parsed = wh::scenario::Script{file, {}};
     }
     wh::RunnerOptions runner;
     runner.data_dir = options.data_dir;
     runner.fps = options.fps;
     runner.scene = options.scene;
-    const int status = wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner);
+    const int status =
+        wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner, bad_line ? &*bad_line : nullptr);
     std::fflush(stdout);
     return status;
 }

@@ -27,8 +27,11 @@ struct Halt {
     std::string message;
 };
 
-// The game quit; the rest of the script has nothing to play.
-struct Quit {};
+// An @EXPR on the right of a condition that resolves to nothing (yet).
+struct Unresolved {
+    std::string why;
+};
+
 
 InspectValue text_value(std::string s) { return InspectValue::of(std::move(s)); }
 InspectValue number_value(double d) { return InspectValue::of(d); }
@@ -89,43 +92,39 @@ bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expe
 
 class Runner {
 public:
-    Runner(const scenario::Script& script, const RunnerOptions& options, const std::filesystem::path& data_dir)
-        : script_(script), options_(options), engine_({data_dir}), inspector_(engine_)
+    Runner(const scenario::Script& script, const RunnerOptions& options, const std::filesystem::path& data_dir,
+           const scenario::ParseError* bad_line)
+        : script_(script), options_(options), bad_line_(bad_line), engine_({data_dir}), inspector_(engine_)
     {
         content::add_scenes(engine_.scenes());
-        engine_.log().add_sink([this](const LogLine& line) {
-            std::fprintf(options_.out, "[%s] %s\n", line.level == LogLevel::error ? "error" : "info", line.text.c_str());
-        });
+        // Lines the engine wrote while it opened (a damaged store, say) come first.
+        for (const LogLine& line : engine_.log().lines()) print(line);
+        engine_.log().add_sink([this](const LogLine& line) { print(line); });
         // The runner opens no browser: an address the game opens goes to the log.
         engine_.services().set_link_opener([this](const std::string& address) { engine_.log().info("open link: " + address); });
     }
 
     int run()
     {
-        std::optional<Halt> halt;
+        std::optional<std::string> halt;  // "FILE:LINE: why"
         for (const Command& command : script_.commands) {
             current_ = &command;
             try {
                 execute(command);
-                if (engine_.services().quit_requested()) throw Quit{};
             } catch (const Halt& h) {
-                halt = h;
-                break;
-            } catch (const Quit&) {
-                std::fprintf(options_.out, "%s:%d: the game quit\n", script_.file.c_str(), command.line);
+                halt = script_.file + ":" + std::to_string(command.line) + ": " + h.message;
                 break;
             }
         }
+        // A malformed line stops the script there, after everything before it has run.
+        if (!halt && bad_line_ != nullptr) halt = scenario::to_string(*bad_line_);
+        if (halt) std::fprintf(options_.out, "%s\n", halt->c_str());
         bool unexpected = false;
-        if (!halt) {
-            const auto& lines = engine_.log().lines();
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (lines[i].level != LogLevel::error || expected_errors_.count(i)) continue;
-                std::fprintf(options_.out, "unexpected error: %s\n", lines[i].text.c_str());
-                unexpected = true;
-            }
-        } else {
-            std::fprintf(options_.out, "%s:%d: %s\n", script_.file.c_str(), current_->line, halt->message.c_str());
+        const auto& lines = engine_.log().lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].level != LogLevel::error || expected_errors_.count(i)) continue;
+            std::fprintf(options_.out, "unexpected error: %s\n", lines[i].text.c_str());
+            unexpected = true;
         }
         std::fprintf(options_.out, "%d passed, %d failed\n", passed_, failed_);
         if (halt || unexpected) return 2;
@@ -133,7 +132,13 @@ public:
     }
 
 private:
+    void print(const LogLine& line) const
+    {
+        std::fprintf(options_.out, "[%s] %s\n", line.level == LogLevel::error ? "error" : "info", line.text.c_str());
+    }
+
     // ---- Time ---------------------------------------------------------------------------
+    // The game launches at the first command that advances time (even by nothing).
     void launch()
     {
         if (launched_) return;
@@ -142,9 +147,21 @@ private:
     }
     void frame()
     {
-        launch();
-        if (engine_.services().quit_requested()) throw Quit{};
+        playing();
         engine_.frame(1.0 / options_.fps);
+    }
+    // Time and the player need a running game. After a quit the state stays as the game left
+    // it for expectations to read, but nothing more can be played.
+    void playing()
+    {
+        launch();
+        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
+    }
+    // The player acts on a game that has launched.
+    void launched_game()
+    {
+        if (!launched_) throw Halt{"the game has not launched yet: advance time first"};
+        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
     }
     long frames_for(double seconds) const { return std::lround(seconds * options_.fps); }
 
@@ -211,7 +228,11 @@ private:
         case VK::vector:
             if (v.vector.size() != 3) throw Halt{"a position or rotation has three components"};
             return InspectValue::of(glm::vec3(v.vector[0], v.vector[1], v.vector[2]));
-        case VK::expression: return evaluate_or_halt(v.text);
+        case VK::expression: {
+            auto value = evaluate(v.text);
+            if (auto* why = std::get_if<std::string>(&value)) throw Unresolved{*why};
+            return std::get<InspectValue>(value);
+        }
         }
         return out;
     }
@@ -249,7 +270,12 @@ private:
         auto actual = evaluate(c.expr);
         if (auto* why = std::get_if<std::string>(&actual)) return {false, *why, *why};
         const InspectValue& a = std::get<InspectValue>(actual);
-        const InspectValue expected = literal(c.value);
+        InspectValue expected;
+        try {
+            expected = literal(c.value);
+        } catch (const Unresolved& u) {
+            return {false, u.why, u.why};
+        }
         return {holds(a, c.op, expected, c.tolerance.value_or(scenario::default_tolerance)), a.to_string(), std::nullopt};
     }
     void judge(bool held, const std::string& got)
@@ -268,13 +294,15 @@ private:
     {
         switch (c.kind) {
         case Kind::run:
+            playing();
             for (long i = frames_for(c.seconds); i > 0; --i) frame();
             break;
         case Kind::frames:
+            playing();
             for (long i = c.frames; i > 0; --i) frame();
             break;
         case Kind::run_until: {
-            launch();
+            playing();
             const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
             Outcome outcome = check(c.condition, true);
             for (long n = 0; !outcome.held && n < limit; ++n) {
@@ -293,6 +321,7 @@ private:
         }
         case Kind::click: click(c); break;
         case Kind::type: {
+            launched_game();
             std::string* text = inspector_.text_at(c.name);
             if (text == nullptr) throw Halt{"no text to type into at " + c.name};
             *text = c.other;
@@ -300,7 +329,7 @@ private:
         }
         case Kind::background:
         case Kind::foreground:
-            launch();
+            launched_game();
             engine_.notify_background(c.kind == Kind::background);
             break;
         case Kind::touch:
@@ -357,30 +386,34 @@ private:
         return word.size() > 1 && word[0] == '@' ? o.name() == std::string_view(word).substr(1) : o.tag() == word;
     }
 
-    // `touch A B` moves the nearest A into the collider of the nearest B; `leave A B` moves it
-    // out again. The contact is reported at the next physics step.
+    // `touch A B` moves A into the collider of B, taking the nearest pair of active objects
+    // tagged A and B (the first in scene order on a tie); `leave A B` moves A out of B again.
+    // The contact is reported at the next physics step.
     void contact(const Command& c)
     {
-        launch();
+        launched_game();
+        std::vector<SceneObject*> movers;
+        std::vector<Collider*> volumes;
+        for (SceneObject* o : engine_.objects()) {
+            if (!o->active_in_hierarchy()) continue;
+            if (named(*o, c.name)) movers.push_back(o);
+            if (named(*o, c.other))
+                if (auto* collider = o->get<Collider>()) volumes.push_back(collider);
+        }
+        if (movers.empty()) throw Halt{"no active object " + c.name};
         SceneObject* mover = nullptr;
         Collider* target = nullptr;
         float best = 0.0f;
-        for (SceneObject* o : engine_.objects())
-            if (o->active_in_hierarchy() && named(*o, c.name)) {
-                mover = o;
-                break;
+        for (SceneObject* m : movers)
+            for (Collider* v : volumes) {
+                if (&v->object() == m) continue;
+                const float distance = glm::length(v->world_center() - m->position());
+                if (target == nullptr || distance < best) {
+                    mover = m;
+                    target = v;
+                    best = distance;
+                }
             }
-        if (mover == nullptr) throw Halt{"no active object " + c.name};
-        for (SceneObject* o : engine_.objects()) {
-            if (o == mover || !o->active_in_hierarchy() || !named(*o, c.other)) continue;
-            auto* collider = o->get<Collider>();
-            if (collider == nullptr) continue;
-            const float distance = glm::length(collider->world_center() - mover->position());
-            if (target == nullptr || distance < best) {
-                target = collider;
-                best = distance;
-            }
-        }
         if (target == nullptr) throw Halt{"no active object " + c.other + " with a collider"};
         if (c.kind == Kind::touch)
             engine_.physics().place_inside(*mover, *target);
@@ -392,7 +425,7 @@ private:
     // FRAMES frames, up in the frame after the last.
     void drag(const Command& c)
     {
-        launch();
+        playing();
         const long frames = c.integer.value_or(scenario::default_drag_frames);
         for (long i = 0; i < frames; ++i) {
             if (i == 0) engine_.touch().press();
@@ -406,7 +439,7 @@ private:
     // The player holds the truck's driving input for a while, then lets go.
     void drive(const Command& c)
     {
-        launch();
+        playing();
         VehicleController* truck = nullptr;
         for (Component* component : engine_.components())
             if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
@@ -435,7 +468,8 @@ private:
     {
         const std::optional<int> argument =
             c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
-        for (Component* component : engine_.components()) {
+        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
+        for (Component* component : inspector_.in_scene_order()) {
             auto* button = dynamic_cast<Button*>(component);
             if (button == nullptr || !button->clickable() || !button->binds(c.name, argument)) continue;
             button->click();
@@ -476,6 +510,7 @@ private:
 
     const scenario::Script& script_;
     const RunnerOptions& options_;
+    const scenario::ParseError* bad_line_;
     Engine engine_;
     Inspector inspector_;
     const Command* current_ = nullptr;
@@ -488,14 +523,14 @@ private:
 
 }  // namespace
 
-int run_scenario(const scenario::Script& script, const RunnerOptions& options)
+int run_scenario(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
 {
     std::optional<TempDir> scratch;  // a fresh data folder for a run without --data-dir
     std::filesystem::path data_dir = options.data_dir;
     if (data_dir.empty()) data_dir = scratch.emplace().path();
     // Once the game switches crash reporting on, an uncaught exception leaves its report here.
     CrashReporter::install_terminate_handler(data_dir);
-    return Runner(script, options, data_dir).run();
+    return Runner(script, options, data_dir, bad_line).run();
 }
 
 }  // namespace wh

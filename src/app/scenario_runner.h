@@ -23,6 +23,9 @@ struct RunnerOptions {
     std::FILE* out = stdout;
 };
 
-int run_scenario(const scenario::Script& script, const RunnerOptions& options);
+// Plays `script`. When the file had a malformed line, `script` holds the lines before it and
+// `bad_line` says what is wrong: the script plays up to it, then stops with exit status 2.
+int run_scenario(const scenario::Script& script, const RunnerOptions& options,
+                 const scenario::ParseError* bad_line = nullptr);
 
 }  // namespace wh

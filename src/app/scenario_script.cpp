@@ -602,8 +602,8 @@ private:
             if (comma == std::string_view::npos) break;
             inside.remove_prefix(comma + 1);
         }
-        if (out.vector.size() < 2 || out.vector.size() > 4) {
-            return fail("bad vector " + shown(text) + ": it needs 2 to 4 components");
+        if (out.vector.size() != 3) {
+            return fail("bad vector " + shown(text) + ": it needs 3 components, as in (1,2,3)");
         }
         return true;
     }

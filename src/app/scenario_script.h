@@ -47,7 +47,7 @@ struct Value {
     double number = 0;
     std::string text;            // text literal, or for `expression` the EXPR after '@'
     bool boolean = false;
-    std::vector<double> vector;  // `(1,2,3)`: 2 to 4 components
+    std::vector<double> vector;  // `(1,2,3)`: exactly 3 components
 
     bool operator==(const Value&) const = default;
 };

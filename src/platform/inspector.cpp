@@ -1,6 +1,7 @@
 #include "platform/inspector.h"
 
 #include <charconv>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/camera.h"
@@ -15,11 +16,28 @@ namespace wh {
 
 namespace {
 
+// The shortest decimal that reads back as the same value (as a float where the value is one),
+// in plain notation: a script can paste it back as a literal.
 std::string number_text(double v)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", v == 0 ? 0.0 : v);  // never "-0"
-    return buffer;
+    if (v == 0) return "0";  // never "-0"
+    char buffer[400];
+    const auto f = static_cast<float>(v);
+    const auto [end, error] = static_cast<double>(f) == v
+                                  ? std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    if (error != std::errc()) return std::to_string(v);
+    return std::string(buffer, end);
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 InspectValue of_ref(const RefBase& ref)
@@ -189,7 +207,7 @@ std::string InspectValue::to_string() const
     case Kind::boolean: return boolean ? "true" : "false";
     case Kind::integer: return std::to_string(integer);
     case Kind::number: return number_text(number);
-    case Kind::text: return "\"" + text + "\"";
+    case Kind::text: return quoted(text);
     case Kind::vector:
         return "(" + number_text(vector.x) + "," + number_text(vector.y) + "," + number_text(vector.z) + ")";
     case Kind::object: return object->name();
@@ -197,10 +215,29 @@ std::string InspectValue::to_string() const
     return "absent";
 }
 
+std::vector<Component*> Inspector::in_scene_order() const
+{
+    std::vector<Component*> out;
+    std::vector<SceneObject*> stack;
+    const std::vector<SceneObject*> all = engine_.objects();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->parent() == nullptr) stack.push_back(*it);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components())
+            if (!c->destroyed()) out.push_back(c.get());
+        const auto& children = o->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->destroyed()) stack.push_back(*it);
+    }
+    return out;
+}
+
 Component* Inspector::find(std::string_view type_name, int skip) const
 {
-    for (Component* c : engine_.components())
-        if (!c->destroyed() && type_name == c->type_name() && skip-- == 0) return c;
+    for (Component* c : in_scene_order())
+        if (type_name == c->type_name() && skip-- == 0) return c;
     return nullptr;
 }
 

@@ -42,7 +42,9 @@ struct InspectValue {
     static InspectValue of(std::string s);
     static InspectValue of(const glm::vec3& v);
 
-    // How the runner prints it: 3, 0.5, true, "text", (1,2,3), absent, or the object's name.
+    // How the runner prints it, in the scenario language's own spelling where one exists: 3,
+    // 0.5 (the shortest decimal that reads back, never an exponent), true, "text" (with \" and
+    // \\ escaped), (1,2,3), absent, or the object's name.
     std::string to_string() const;
 };
 
@@ -52,8 +54,11 @@ public:
 
     // The value at `path`, or the reason it resolves to nothing.
     std::variant<InspectValue, std::string> resolve(std::string_view path) const;
-    // The first live component of `type_name`, skipping `skip` others, in build order.
+    // The first live component of `type_name`, skipping `skip` others, in scene order.
     Component* find(std::string_view type_name, int skip = 0) const;
+    // Every live component in scene order: the hierarchy depth first, as `dump` shows it (roots
+    // in build order, each object's components as added, then its children).
+    std::vector<Component*> in_scene_order() const;
     // Every listed field of the component, with its value as printed.
     static std::vector<std::pair<std::string, std::string>> fields(Component& component);
     // The text field at `path`, for the player typing into it; nullptr when there is none.
