@@ -48,7 +48,6 @@ public:
     }
     std::string describe() const;
 
-    bool targets_component() const { return component_; }
     // The target as an object (a component stands for its own object), or nullptr.
     SceneObject* object() const;
     // The target component, or nullptr (always nullptr for object references).

@@ -177,10 +177,6 @@ void GAMEPLAY::LEVEL7() { fast_forward(skip_speed); }
 void GAMEPLAY::LEVEL8() { fast_forward(skip_speed); }
 void GAMEPLAY::LEVEL9() { fast_forward(skip_speed); }
 
-}  // namespace wh
-
-namespace wh {
-
 Component* GAMEPLAY::truck_component() { return PlayerCollision::Instance(); }
 
 // ---- Animal sequences -------------------------------------------------------------------------
