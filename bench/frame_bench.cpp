@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "content/scenes.h"
+#include "app/play_driver.h"
 #include "platform/engine.h"
-#include "shell/store_keys.h"
+#include "core/store_keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -16,12 +16,11 @@ constexpr double frame_seconds = 1.0 / 60.0;
 
 void BM_GameplayFrame(benchmark::State& state)
 {
-    wh::testing::TempDir dir;
-    wh::Engine engine({dir.path()});
-    wh::content::add_scenes(engine.scenes());
+    wh::PlayDriver game;
+    wh::Engine& engine = game.engine();
     engine.prefs().set_int(wh::keys::CurrentLevelGameplay, 3);
-    engine.launch("GAMEPLAY");
-    engine.frame(frame_seconds);  // set-up runs in the first frame
+    game.launch("GAMEPLAY");
+    game.frames(1);  // set-up runs in the first frame
     for (auto _ : state) engine.frame(frame_seconds);
     state.SetLabel("ns per frame");
 }

@@ -1,6 +1,6 @@
 // The simulated ad network as the advertising manager meets it: answers only on a later frame
 // and after the latency, fill, show failures, auto close and rewards, start-up, banner views and
-// the record of requests.
+// the record of requests; answers run for the component that asked, through the engine's guard.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/ad_network.h"
+#include "platform/engine.h"
+#include "support/temp_dir.h"
 
 namespace wh {
 namespace {
@@ -19,9 +21,18 @@ constexpr const char* interstitial_unit = "ca-app-pub-3940256099942544/103317371
 constexpr const char* rewarded_unit = "wildhaul-test/rewarded";
 constexpr const char* banner_unit = "wildhaul-test/banner";
 
-// A network and the frames that drive it; table cases make one each.
+// The component the requests are for.
+class Asker : public Component {
+    WH_COMPONENT(Asker)
+public:
+    Ref<SceneObject> missing;  // never filled in
+    WH_FIELDS(missing)
+};
+
+// A network and the frames that drive it; table cases make one each. The requests are for a
+// component of an engine of its own.
 struct Harness {
-    Harness() { net.set_clock(now, frame); }
+    Harness() : engine({dir.path()}), owner(engine.create_object("manager").add<Asker>()) { net.set_clock(now, frame); }
 
     // The next frame, `seconds` of real time on: the clock first, then whatever is due.
     void advance(double seconds)
@@ -58,12 +69,15 @@ struct Harness {
     std::shared_ptr<FullScreenAd> loaded(AdFormat format, const char* unit = interstitial_unit)
     {
         std::shared_ptr<FullScreenAd> ad;
-        net.load(format, unit, {}, [&](std::shared_ptr<FullScreenAd> a, std::optional<AdError>) { ad = a; });
+        net.load(owner, format, unit, {}, [&](std::shared_ptr<FullScreenAd> a, std::optional<AdError>) { ad = a; });
         advance(net.latency());
         if (ad) watch(*ad);
         return ad;
     }
 
+    testing::TempDir dir;
+    Engine engine;
+    Asker& owner;
     AdNetwork net;
     double now = 0.0;
     std::uint64_t frame = 1;
@@ -78,10 +92,10 @@ TEST_F(AdNetworkTest, AnswersOnlyOnALaterFrame)
 {
     net.set_latency(0.0);
     int answers = 0;
-    net.load(AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) {
+    net.load(owner, AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) {
         ++answers;
         // Asked from inside an answer: not in this delivery, nor any other of this frame.
-        net.load(AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) { ++answers; });
+        net.load(owner, AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) { ++answers; });
     });
 
     net.deliver(now, frame);
@@ -100,7 +114,7 @@ TEST_F(AdNetworkTest, LatencyCountsRealTime)
 {
     net.set_latency(1.0);
     bool answered = false;
-    net.load(AdFormat::rewarded, rewarded_unit, {}, [&](auto, auto) { answered = true; });
+    net.load(owner, AdFormat::rewarded, rewarded_unit, {}, [&](auto, auto) { answered = true; });
 
     // Ten frames of 0.1 s: summed frame by frame, the clock reads a hair under 1.0 at the tenth.
     for (int i = 1; i <= 9; ++i) advance(0.1);
@@ -139,7 +153,7 @@ TEST_F(AdNetworkTest, NoFillAnswersWithTheNoFillError)
         std::shared_ptr<FullScreenAd> ad;
         std::optional<AdError> error;
         int answers = 0;
-        network.load(c.format, interstitial_unit, {}, [&](auto a, auto e) {
+        network.load(owner, c.format, interstitial_unit, {}, [&](auto a, auto e) {
             ++answers;
             ad = a;
             error = e;
@@ -163,7 +177,7 @@ TEST_F(AdNetworkTest, NoFillAnswersWithTheNoFillError)
 TEST_F(AdNetworkTest, FillIsDecidedWhenTheLoadIsAsked)
 {
     std::shared_ptr<FullScreenAd> ad;
-    net.load(AdFormat::interstitial, interstitial_unit, {}, [&](auto a, auto) { ad = a; });
+    net.load(owner, AdFormat::interstitial, interstitial_unit, {}, [&](auto a, auto) { ad = a; });
     net.set_fill(false);
     advance(net.latency());
     EXPECT_NE(ad, nullptr);
@@ -347,7 +361,7 @@ TEST_F(AdNetworkTest, StartUpCompletesAfterItsTimeOrNever)
         Harness t;
         t.net.set_init_seconds(c.seconds);
         int completions = 0;
-        t.net.initialize([&] { ++completions; });
+        t.net.initialize(t.owner, [&] { ++completions; });
         t.advance(c.not_yet);
         EXPECT_EQ(completions, 0);
         EXPECT_FALSE(t.net.initialized());
@@ -363,7 +377,7 @@ TEST_F(AdNetworkTest, StartUpCompletesAfterItsTimeOrNever)
 
 TEST_F(AdNetworkTest, BannerIsShownOnceLoadedUnlessHidden)
 {
-    auto view = net.create_banner(2, banner_unit, BannerSize::adaptive, BannerPosition::bottom_left);
+    auto view = net.create_banner(owner, 2, banner_unit, BannerSize::adaptive, BannerPosition::bottom_left);
     watch(*view);
     view->load();
     EXPECT_FALSE(net.banner_shown(2));
@@ -388,7 +402,7 @@ TEST_F(AdNetworkTest, BannerIsShownOnceLoadedUnlessHidden)
 
 TEST_F(AdNetworkTest, BannerHiddenBeforeItLoadsStaysOffScreen)
 {
-    auto view = net.create_banner(0, banner_unit, BannerSize::standard, BannerPosition::top);
+    auto view = net.create_banner(owner, 0, banner_unit, BannerSize::standard, BannerPosition::top);
     watch(*view);
     view->hide();
     view->load();
@@ -406,7 +420,7 @@ TEST_F(AdNetworkTest, BannerHiddenBeforeItLoadsStaysOffScreen)
 TEST_F(AdNetworkTest, BannerLoadsAgainAfterNoFill)
 {
     net.set_fill(AdFormat::banner, false);
-    auto view = net.create_banner(1, banner_unit, BannerSize::standard, BannerPosition::top);
+    auto view = net.create_banner(owner, 1, banner_unit, BannerSize::standard, BannerPosition::top);
     watch(*view);
     view->load();
     advance(net.latency());
@@ -422,7 +436,7 @@ TEST_F(AdNetworkTest, BannerLoadsAgainAfterNoFill)
 
 TEST_F(AdNetworkTest, DestroyedBannerRaisesNothing)
 {
-    auto old_view = net.create_banner(2, banner_unit, BannerSize::standard, BannerPosition::bottom_left);
+    auto old_view = net.create_banner(owner, 2, banner_unit, BannerSize::standard, BannerPosition::bottom_left);
     watch(*old_view);
     old_view->load();
     advance(net.latency());
@@ -438,7 +452,7 @@ TEST_F(AdNetworkTest, DestroyedBannerRaisesNothing)
     EXPECT_TRUE(net.live_banners().empty());
 
     // A slot answers for its newest live view.
-    auto new_view = net.create_banner(2, banner_unit, BannerSize::standard, BannerPosition::bottom_left);
+    auto new_view = net.create_banner(owner, 2, banner_unit, BannerSize::standard, BannerPosition::bottom_left);
     new_view->load();
     advance(net.latency());
     EXPECT_TRUE(net.banner_shown(2));
@@ -447,10 +461,10 @@ TEST_F(AdNetworkTest, DestroyedBannerRaisesNothing)
 TEST_F(AdNetworkTest, RecordsWhatItWasAsked)
 {
     net.set_auto_close(false);
-    net.initialize(nullptr);
-    auto view = net.create_banner(2, banner_unit, BannerSize::medium_rectangle, BannerPosition::centre);
+    net.initialize(owner, nullptr);
+    auto view = net.create_banner(owner, 2, banner_unit, BannerSize::medium_rectangle, BannerPosition::centre);
     view->load();
-    net.load(AdFormat::app_open, interstitial_unit, {"trucks", "offroad"}, nullptr);
+    net.load(owner, AdFormat::app_open, interstitial_unit, {"trucks", "offroad"}, nullptr);
     advance(0.25);
     auto ad = loaded(AdFormat::interstitial);
     ad->show();
@@ -481,6 +495,52 @@ TEST_F(AdNetworkTest, RecordsWhatItWasAsked)
     EXPECT_EQ(net.requests()[4].frame, 2u);
 }
 
+// ---- Owners ---------------------------------------------------------------------------------
+
+// Through the engine's own network and frames, as the game meets it.
+TEST_F(AdNetworkTest, AHandlerThatMeetsAMissingReferenceStopsAloneAndTheGameRunsOn)
+{
+    AdNetwork& sdk = engine.ad_network();
+    sdk.set_latency(0.0);
+    std::shared_ptr<FullScreenAd> ad;
+    sdk.load(owner, AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) {
+        owner.missing->set_active(false);
+        events.push_back("past the missing reference");
+    });
+    sdk.load(owner, AdFormat::rewarded, rewarded_unit, {}, [&](auto a, auto) { ad = a; });
+    ASSERT_NO_THROW(engine.frame(1.0 / 60));
+    ASSERT_TRUE(ad) << "the answer due after the one that stopped";
+    ASSERT_EQ(engine.log().error_count(), 1u);
+    EXPECT_EQ(engine.log().lines().back().text, "Asker.missing is missing; Asker.interstitial load answer stopped");
+
+    watch(*ad);
+    ad->events.opened = [&] { owner.missing->set_active(false); };
+    ad->show();
+    ASSERT_NO_THROW(engine.frame(1.0 / 60));
+    EXPECT_EQ(events, (Words{"impression", "paid USD"})) << "the events after the one that stopped";
+    ASSERT_EQ(engine.log().error_count(), 2u);
+    EXPECT_EQ(engine.log().lines().back().text, "Asker.missing is missing; Asker.rewarded opened stopped");
+}
+
+TEST_F(AdNetworkTest, AnswersForADestroyedComponentAreDroppedAndTheNetworkGoesOn)
+{
+    AdNetwork& sdk = engine.ad_network();
+    Asker& gone = engine.create_object("old manager").add<Asker>();
+    int heard = 0;
+    sdk.initialize(gone, [&] { ++heard; });
+    sdk.load(gone, AdFormat::interstitial, interstitial_unit, {}, [&](auto, auto) { ++heard; });
+    auto view = sdk.create_banner(gone, 0, banner_unit, BannerSize::standard, BannerPosition::top);
+    view->events.loaded = [&] { ++heard; };
+    view->events.impression = [&] { ++heard; };
+    view->load();
+    gone.object().destroy();
+    for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(sdk.initialized());
+    EXPECT_TRUE(sdk.banner_shown(0));
+    EXPECT_EQ(engine.log().error_count(), 0u);
+}
+
 TEST(AdNetworkNames, RunnerWordsRoundTrip)
 {
     for (const char* word : {"banner", "interstitial", "app-open", "rewarded", "rewarded-interstitial"}) {
@@ -492,15 +552,15 @@ TEST(AdNetworkNames, RunnerWordsRoundTrip)
     EXPECT_EQ(to_string(AdOnScreen::none), "none");
 }
 
-TEST(AdNetworkLifetime, ViewsAndAdvertsOutliveTheNetworkQuietly)
+TEST_F(AdNetworkTest, ViewsAndAdvertsOutliveTheNetworkQuietly)
 {
     std::shared_ptr<FullScreenAd> ad;
     std::shared_ptr<BannerView> view;
     {
-        AdNetwork net;
-        net.load(AdFormat::interstitial, interstitial_unit, {}, [&](auto a, auto) { ad = a; });
-        net.deliver(1.0, 1);
-        view = net.create_banner(0, banner_unit, BannerSize::standard, BannerPosition::top);
+        AdNetwork network;
+        network.load(owner, AdFormat::interstitial, interstitial_unit, {}, [&](auto a, auto) { ad = a; });
+        network.deliver(1.0, 1);
+        view = network.create_banner(owner, 0, banner_unit, BannerSize::standard, BannerPosition::top);
     }
     ASSERT_TRUE(ad);
     EXPECT_FALSE(ad->can_show());

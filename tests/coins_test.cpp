@@ -1,6 +1,6 @@
 // Coin balance changes: read-modify-write of "money", saturating at the int32 limits.
 
-#include "shell/coins.h"
+#include "core/coins.h"
 
 #include <gtest/gtest.h>
 

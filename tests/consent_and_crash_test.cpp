@@ -1,5 +1,5 @@
-// The consent service's answers, the crash reporter's dependency check on its worker thread, and
-// the crash file an uncaught exception leaves behind.
+// The consent service's answers, the crash reporter's dependency check on its worker thread
+// answered on the game thread, and the crash file an uncaught exception leaves behind.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,29 @@
 
 #include "platform/consent_service.h"
 #include "platform/crash_reporter.h"
+#include "platform/engine.h"
 #include "support/temp_dir.h"
 
 namespace wh {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr double dt = 1.0 / 60.0;
+
+class Asker : public Component {
+    WH_COMPONENT(Asker)
+public:
+    Ref<SceneObject> missing;  // never filled in
+    WH_FIELDS(missing)
+};
+
+// A component for the requests to be for, in an engine of its own.
+struct Asking {
+    testing::TempDir dir;
+    Engine engine{{dir.path()}};
+    Asker& owner = engine.create_object("app").add<Asker>();
+};
 
 std::string read_text(const fs::path& p)
 {
@@ -52,6 +69,7 @@ TEST(ConsentService, EachAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
+        Asking asking;
         ConsentService consent;
         auto answer = consent_answer_from_string(c.word);
         ASSERT_TRUE(answer.has_value());
@@ -61,9 +79,10 @@ TEST(ConsentService, EachAnswer)
         // As the game does it: the form step once the update has answered.
         std::vector<std::optional<std::string>> answers;
         consent.set_clock(0.0, 1);
-        consent.update(ConsentRequest{.under_age = true}, [&](std::optional<std::string> error) {
+        consent.update(asking.owner, ConsentRequest{.under_age = true}, [&](std::optional<std::string> error) {
             answers.push_back(error);
-            consent.load_and_show_form_if_required([&](std::optional<std::string> e) { answers.push_back(e); });
+            consent.load_and_show_form_if_required(asking.owner,
+                                                   [&](std::optional<std::string> e) { answers.push_back(e); });
         });
         consent.deliver(0.0, 1);
         EXPECT_TRUE(answers.empty()) << "answered in the frame that asked";
@@ -81,40 +100,75 @@ TEST(ConsentService, EachAnswer)
 
 TEST(ConsentService, AnswerIsTheOneSetWhenAsked)
 {
+    Asking asking;
     ConsentService consent;
     EXPECT_EQ(consent.last_under_age(), std::nullopt);
     std::vector<std::optional<std::string>> answers;
-    consent.update({}, [&](auto error) { answers.push_back(error); });
+    consent.update(asking.owner, {}, [&](auto error) { answers.push_back(error); });
     consent.set_answer(ConsentAnswer::error);
-    consent.update({}, [&](auto error) { answers.push_back(error); });
+    consent.update(asking.owner, {}, [&](auto error) { answers.push_back(error); });
     consent.deliver(0.1, 1);
     EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{std::nullopt, "Consent info update failed."}));
     EXPECT_EQ(consent.last_under_age(), false);
 }
 
+TEST(ConsentService, AnswersRunForTheirOwnerThroughTheGuard)
+{
+    Asking asking;
+    ConsentService& consent = asking.engine.consent();
+    Asker& gone = asking.engine.create_object("old app").add<Asker>();
+    std::vector<std::string> heard;
+    consent.update(asking.owner, {}, [&](auto) {
+        asking.owner.missing->set_active(false);
+        heard.push_back("past the missing reference");
+    });
+    consent.update(gone, {}, [&](auto) { heard.push_back("for a destroyed component"); });
+    consent.load_and_show_form_if_required(asking.owner, [&](auto) { heard.push_back("form"); });
+    gone.object().destroy();
+    ASSERT_NO_THROW(asking.engine.frame(dt));
+    EXPECT_EQ(heard, std::vector<std::string>{"form"});
+    ASSERT_EQ(asking.engine.log().error_count(), 1u);
+    EXPECT_EQ(asking.engine.log().lines().back().text, "Asker.missing is missing; Asker.consent update answer stopped");
+}
+
 // ---- Crash reporter ---------------------------------------------------------------------------
 
-TEST(CrashReporter, DependencyCheckAnswersOnAnotherThread)
+TEST(CrashReporter, DependencyCheckRunsOnAWorkerAndAnswersOnTheGameThreadAtTheNextFrame)
 {
     for (DependencyStatus result : {DependencyStatus::available, DependencyStatus::missing}) {
         SCOPED_TRACE(std::string(to_string(result)));
+        Asking asking;
+        CrashReporter& reporter = asking.engine.crash_reporter();
+        reporter.set_dependency_result(result);
         std::optional<DependencyStatus> status;
         std::thread::id answered_on;
         int answers = 0;
-        {
-            CrashReporter reporter;
-            reporter.set_dependency_result(result);
-            reporter.check_dependencies([&](DependencyStatus s) {
-                status = s;
-                answered_on = std::this_thread::get_id();
-                ++answers;
-            });
-        }  // the reporter waits for its check before it goes
+        reporter.check_dependencies(asking.owner, [&](DependencyStatus s) {
+            status = s;
+            answered_on = std::this_thread::get_id();
+            ++answers;
+        });
+        reporter.wait_for_checks();
+        EXPECT_EQ(answers, 0) << "answered on the worker, before any frame";
+        asking.engine.frame(dt);
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(status, result);
-        EXPECT_NE(answered_on, std::this_thread::get_id());
+        EXPECT_EQ(answered_on, std::this_thread::get_id());
+        asking.engine.frame(dt);
+        EXPECT_EQ(answers, 1);
     }
     EXPECT_EQ(to_string(DependencyStatus::missing), "missing");
+}
+
+TEST(CrashReporter, ADependencyAnswerForADestroyedComponentIsDropped)
+{
+    Asking asking;
+    int answers = 0;
+    asking.engine.crash_reporter().check_dependencies(asking.owner, [&](DependencyStatus) { ++answers; });
+    asking.owner.object().destroy();
+    asking.engine.crash_reporter().wait_for_checks();
+    asking.engine.frame(dt);
+    EXPECT_EQ(answers, 0);
 }
 
 TEST(CrashReporter, FatalReportingStartsOffWithEachReporter)

@@ -1,13 +1,18 @@
 // The engine at its seams: waits and the game speed, routine ownership, delayed calls, scene
-// changes at the end of the frame, the lifecycle order and what a missing reference does.
+// changes at the end of the frame, the order of one frame's phases, the lifecycle order, work
+// posted from other threads, the hierarchy's guard against cycles, program-wide statics and
+// what a missing reference does.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/vehicle_controller.h"
 #include "support/temp_dir.h"
 
 namespace wh {
@@ -66,6 +71,7 @@ public:
 protected:
     void wake() override { record("wake"); }
     void start() override { record("start"); }
+    void on_trigger_enter(Collider& other) override { record("enter " + other.object().name()); }
     void update() override
     {
         record("update");
@@ -232,7 +238,10 @@ TEST_F(EngineTest, CancellingADelayedCallByNameCancelsEveryPendingOneOfThatName)
     p.invoke("ping", 0.5);
     p.invoke("pong", 0.2);
     EXPECT_EQ(engine.delayed_calls().pending(p, "ping"), 2u);
+    EXPECT_EQ(engine.delayed_calls().size(), 3u);
     p.cancel_invoke("ping");
+    EXPECT_EQ(engine.delayed_calls().pending(p, "ping"), 0u);
+    EXPECT_EQ(engine.delayed_calls().size(), 1u) << "cancelled calls leave at once, not when they come due";
     run_frames(60);
     EXPECT_EQ(p.pings, 0);
     EXPECT_EQ(p.pongs, 1) << "other names are untouched";
@@ -276,25 +285,32 @@ protected:
     }
 };
 
-TEST_F(SceneChangeTest, ADirectLoadReplacesTheSceneOnlyAtTheEndOfTheFrame)
+// The frame order of engine.h, every phase in one frame.
+TEST_F(SceneChangeTest, OneFramesPhasesRunInOrderAndADirectLoadReplacesTheSceneLast)
 {
     engine.launch("A");
     engine.frame(dt);
     Probe& a = *engine.find_component<Probe>();
     Ref<Probe> old = &a;
+    a.object().add<Collider>().trigger = true;
+    // Woken now, between frames: it starts in the next frame, after physics has told it of the
+    // volume it stands in.
+    Probe& late = probe("late");
+    late.object().add<Collider>();
     auto destroyed = std::make_shared<bool>(false);
     a.start_routine(a.count_forever(destroyed));
     a.invoke("ping", 0.0);
     a.load_in_update = true;
     events.clear();
 
-    engine.frame(dt);
+    engine.frame(Physics::step_seconds);  // one physics step
     // The old scene ran its whole frame: its delayed call and its routine still ran.
     EXPECT_EQ(engine.scene_name(), "B");
     EXPECT_FALSE(old) << "the old component is gone";
     EXPECT_TRUE(*destroyed) << "its routine went with it";
-    EXPECT_EQ(events, (std::vector<std::string>{"a update", "a ping", "a step", "b wake", "b start"}))
-        << "the new scene wakes and starts at once";
+    EXPECT_EQ(events, (std::vector<std::string>{"a enter late", "late enter a", "late start", "a update",
+                                                "late update", "a ping", "a step", "b wake", "b start"}))
+        << "physics, starts, updates, delayed calls, routines, then the new scene woken and started at once";
 
     engine.frame(dt);
     EXPECT_EQ(engine.find_component<Probe>()->object().name(), "b");
@@ -305,9 +321,12 @@ TEST_F(SceneChangeTest, DelayedCallsOfTheOldSceneNeverFire)
     engine.launch("A");
     Probe& a = *engine.find_component<Probe>();
     a.invoke("ping", 0.5);
+    EXPECT_EQ(engine.delayed_calls().pending(a, "ping"), 1u);
     engine.load_scene("B");
-    run_frames(60);
-    EXPECT_EQ(engine.delayed_calls().pending(a, "ping"), 0u);
+    run_frames(1);
+    // `a` is freed now; what it asked for went with it, at once.
+    EXPECT_EQ(engine.delayed_calls().size(), 0u);
+    run_frames(59);
     EXPECT_EQ(std::count(events.begin(), events.end(), "a ping"), 0);
 }
 
@@ -427,6 +446,94 @@ TEST_F(EngineTest, ComponentsWithoutUpdateAreLeftOutOfTheWalk)
     run_frames(3);
     EXPECT_EQ(std::count(events.begin(), events.end(), "probe update"), 3);
     EXPECT_EQ(p.steps, 0);
+}
+
+// ---- Work from other threads -----------------------------------------------------------------
+
+TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheGameThreadAtTheNextFrameForItsOwner)
+{
+    Probe& p = probe();
+    Probe& gone = probe("gone");
+    const Handle owner = p.handle();
+    const Handle gone_owner = gone.handle();
+    std::vector<std::string> heard;
+    std::vector<std::thread::id> threads;
+    std::thread worker([&] {
+        engine.post_to_game_thread(owner, "first", [&] {
+            heard.push_back("first");
+            threads.push_back(std::this_thread::get_id());
+        });
+        engine.post_to_game_thread(owner, "reach", [&] { p.target->set_active(false); });
+        engine.post_to_game_thread(gone_owner, "dropped", [&] { heard.push_back("dropped"); });
+        engine.post_to_game_thread(owner, "last", [&] {
+            heard.push_back("last");
+            threads.push_back(std::this_thread::get_id());
+            engine.post_to_game_thread(owner, "again", [&] { heard.push_back("again"); });
+        });
+    });
+    worker.join();
+    gone.object().destroy();
+    EXPECT_TRUE(heard.empty()) << "ran before a frame";
+
+    ASSERT_NO_THROW(engine.frame(dt));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(threads, (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
+    ASSERT_EQ(engine.log().error_count(), 1u);
+    EXPECT_EQ(engine.log().lines().back().text, "Probe.target is missing; Probe.reach stopped");
+
+    engine.frame(dt);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "last", "again"})) << "posted while posted work ran";
+}
+
+// ---- Hierarchy -------------------------------------------------------------------------------
+
+TEST_F(EngineTest, AnObjectCannotGoUnderItselfOrUnderItsDescendants)
+{
+    SceneObject& root = engine.create_object("root");
+    SceneObject& child = engine.create_object("child", &root);
+    SceneObject& grandchild = engine.create_object("grandchild", &child);
+    struct Case {
+        SceneObject* object;
+        SceneObject* parent;
+        const char* error;
+    };
+    const Case cases[] = {
+        {&root, &root, "\"root\" cannot become the parent of \"root\": it is the object itself"},
+        {&root, &grandchild, "\"grandchild\" cannot become the parent of \"root\": it is one of its descendants"},
+        {&child, &grandchild, "\"grandchild\" cannot become the parent of \"child\": it is one of its descendants"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        SceneObject* parent_before = c.object->parent();
+        c.object->set_parent(c.parent);
+        EXPECT_EQ(c.object->parent(), parent_before);
+        ASSERT_GT(engine.log().error_count(), 0u);
+        EXPECT_EQ(engine.log().lines().back().text, c.error);
+    }
+    EXPECT_EQ(engine.log().error_count(), 3u);
+    EXPECT_EQ(root.children(), std::vector<SceneObject*>{&child});
+    EXPECT_EQ(child.children(), std::vector<SceneObject*>{&grandchild});
+    EXPECT_TRUE(grandchild.children().empty());
+    // The walks down and up the hierarchy still end.
+    root.set_active(false);
+    EXPECT_FALSE(grandchild.active_in_hierarchy());
+    EXPECT_EQ(&grandchild.root(), &root);
+    run_frames(1);
+}
+
+// ---- Program-wide statics ----------------------------------------------------------------------
+
+TEST(ProgramStatics, AFreshEngineStartsThePlatformsStaticsFresh)
+{
+    testing::TempDir dir;
+    {
+        Engine first({dir.path()});
+        VehicleController::set_control_scheme(2);
+        EXPECT_EQ(VehicleController::control_scheme(), 2);
+    }
+    VehicleController::set_control_scheme(2);  // as a run left it
+    Engine second({dir.path()});
+    EXPECT_EQ(VehicleController::control_scheme(), 0);
 }
 
 // ---- Poses -----------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,13 +17,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/play_driver.h"
 #include "content/gameplay_scene.h"
-#include "content/scenes.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/ui_button.h"
-#include "shell/store_keys.h"
-#include "support/temp_dir.h"
+#include "core/store_keys.h"
 #include "transport/gameplay.h"
 
 namespace wh {
@@ -80,11 +77,7 @@ void expect_pose(const Pose& got, const Pose& want)
 
 class GameplayTest : public ::testing::Test {
 protected:
-    GameplayTest()
-    {
-        content::add_scenes(engine.scenes());
-        engine.services().set_device_memory_mb(4000);
-    }
+    GameplayTest() { engine.services().set_device_memory_mb(4000); }
 
     // Builds and starts the scene with `level` stored (nullopt: nothing stored). `shape` sees
     // the built scene before it starts, as if the scene had been made that way.
@@ -95,25 +88,14 @@ protected:
             content::build_gameplay_scene(e);
             if (shape) shape(require(e.find_component<GAMEPLAY>(), "the scene's GAMEPLAY"));
         });
-        engine.launch("GAMEPLAY");
+        driver.launch("GAMEPLAY");
         game = &require(engine.find_component<GAMEPLAY>(), "the scene's GAMEPLAY");
     }
     // Builds the scene and runs its first frame.
     void start(std::optional<int> level)
     {
         launch(level);
-        engine.frame(frame_seconds);
-    }
-    // Runs frames at 60 per second for about `seconds` of real time.
-    void advance(double seconds)
-    {
-        for (long i = 0, n = std::lround(seconds / frame_seconds); i < n; ++i) engine.frame(frame_seconds);
-    }
-    Button& skip_button() const
-    {
-        for (Component* c : engine.components())
-            if (auto* b = dynamic_cast<Button*>(c); b != nullptr && b->binds("SKIP")) return *b;
-        throw std::runtime_error("the scene has no button bound to SKIP");
+        driver.frames(1);
     }
     std::vector<std::string> error_lines()
     {
@@ -123,8 +105,8 @@ protected:
         return errors;
     }
 
-    testing::TempDir dir;
-    Engine engine{EngineConfig{dir.path()}};
+    PlayDriver driver;
+    Engine& engine = driver.engine();
     GAMEPLAY* game = nullptr;
 };
 
@@ -149,7 +131,7 @@ TEST_F(GameplayTest, SetUpSwitchesInOrderBeforeTheOpening)
             flips.push_back({{o.name(), on}, engine.game_speed(), engine.target_frame_rate(), camera.far_clip});
         });
     });
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     const std::vector<std::pair<std::string, bool>> expected{
         {game->LEVELS[7].name(), true},          {game->PLAYER->name(), false},
@@ -187,7 +169,7 @@ TEST_P(BadStoredLevelTest, SetsUpLevelZeroAndLogsTheStoredValue)
 {
     const int stored = GetParam();
     launch(stored, [](GAMEPLAY& g) { g.PLAYER->set_position({50.0f, 0.0f, 50.0f}); });
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     EXPECT_EQ(game->LEVELINDEX, 0);
     EXPECT_THAT(switched_on(game->LEVELS), ElementsAre(0));
@@ -212,7 +194,7 @@ TEST_P(FarClipTest, ViewDistanceFollowsDeviceMemory)
     constexpr float unbanded = 640.0f;  // a distance no memory band gives
     launch(4, [](GAMEPLAY& g) { require(g.rcc_cam->get<Camera>(), "the driving camera").far_clip = unbanded; });
     Camera& camera = require(game->rcc_cam->get<Camera>(), "the driving camera");
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     EXPECT_EQ(camera.far_clip, GetParam().far_clip.value_or(unbanded));
 }
@@ -234,7 +216,7 @@ TEST_P(ZooAndJailTest, FollowTheLevel)
         g.animal[0].set_active(scene_state);
         g.jail->set_active(scene_state);
     });
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     const bool animal = level == 0 ? scene_state : level == 1;
     const bool jail = level <= 6 ? scene_state : level == 7;
@@ -258,7 +240,7 @@ TEST_F(GameplayTest, InstanceFollowsTheSceneAcrossAReload)
     });
 
     engine.load_scene("GAMEPLAY");
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     ASSERT_EQ(first.get_if(), nullptr) << "the first scene's controller should be gone";
     GAMEPLAY* second = GAMEPLAY::Instance();
@@ -292,6 +274,7 @@ TEST_P(LevelTest, PutsTruckAndTrailerOnItsMarkersWhileSwitchedOff)
     std::vector<Flip> flips;
     Pose truck_before;
     Pose trailer_before;
+    Pose trailer_local;
     launch(k, [&](GAMEPLAY& g) {
         // Under a moved, turned parent only the markers' world pose is the right one.
         SceneObject* markers = g.POS[k].parent();
@@ -305,14 +288,22 @@ TEST_P(LevelTest, PutsTruckAndTrailerOnItsMarkersWhileSwitchedOff)
         g.trailer->set_rotation(from_euler_degrees({0.0f, 160.0f, 0.0f}));
         truck_before = pose_of(*g.PLAYER);
         trailer_before = pose_of(*g.trailer);
+        trailer_local = {g.trailer->local_position(), g.trailer->local_rotation()};
         const SceneObject* truck = g.PLAYER.get_if();
         const SceneObject* trailer = g.trailer.get_if();
         engine.observe_activation([&flips, truck, trailer](const SceneObject& o, bool on) {
             if (&o == truck || &o == trailer) flips.push_back({&o, on, pose_of(o)});
         });
     });
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
+    // The trailer rides on the truck: placing the truck first carries it along, hidden with the
+    // truck, so it is switched off where the truck left it and only then moved to its own marker.
+    if (game->trailer->parent() == &game->PLAYER.get()) {
+        const Pose truck_marker = pose_of(game->POS[k]);
+        trailer_before = {truck_marker.position + truck_marker.rotation * trailer_local.position,
+                          truck_marker.rotation * trailer_local.rotation};
+    }
     const struct {
         const SceneObject& object;
         const SceneObject& marker;
@@ -339,7 +330,7 @@ TEST_P(LevelTest, PlaysItsCutsceneForItsWaitThenShowsItsInstruction)
 {
     const auto [k, c, wait] = GetParam();
     launch(k, [](GAMEPLAY& g) { g.canvas->set_active(true); });
-    engine.frame(frame_seconds);
+    driver.frames(1);
 
     auto expect_cutscene_playing = [&] {
         EXPECT_THAT(switched_on(game->CUTSCENESTART), ElementsAre(c));
@@ -352,12 +343,12 @@ TEST_P(LevelTest, PlaysItsCutsceneForItsWaitThenShowsItsInstruction)
         SCOPED_TRACE("at the start");
         expect_cutscene_playing();
     }
-    advance(wait - slack);
+    driver.run(wait - slack);
     {
         SCOPED_TRACE("shortly before the wait ends");
         expect_cutscene_playing();
     }
-    advance(2 * slack);
+    driver.run(2 * slack);
     EXPECT_THAT(switched_on(game->CUTSCENESTART), IsEmpty());
     EXPECT_FALSE(game->skipbutton->active_self());
     EXPECT_TRUE(game->cam->active_self());
@@ -371,7 +362,7 @@ TEST_P(LevelTest, SkipButtonFastForwardsTheOpening)
     const float speed = skip_speed(k);
     start(k);
 
-    ASSERT_TRUE(skip_button().click());
+    ASSERT_TRUE(driver.click("SKIP"));
     EXPECT_EQ(engine.game_speed(), speed);
     EXPECT_FALSE(game->skipbutton->active_self());
     EXPECT_TRUE(game->cutsceneskip->active_self());
@@ -381,9 +372,9 @@ TEST_P(LevelTest, SkipButtonFastForwardsTheOpening)
     EXPECT_EQ(game->zebra[0].active_self(), k == 0);
 
     // The wait counts game time, so the opening ends `speed` times sooner.
-    advance(wait / speed - slack);
+    driver.run(wait / speed - slack);
     EXPECT_THAT(switched_on(game->instruction), IsEmpty()) << "the opening ended early";
-    advance(2 * slack);
+    driver.run(2 * slack);
     EXPECT_THAT(switched_on(game->instruction), ElementsAre(k));
     EXPECT_THAT(switched_on(game->CUTSCENESTART), IsEmpty());
     EXPECT_TRUE(game->cam->active_self());
@@ -397,7 +388,7 @@ TEST_P(LevelTest, LevelHandlerAfterTheOpeningStillRaisesTheSpeed)
 {
     const int k = GetParam().level;
     start(k);
-    advance(GetParam().wait + slack);
+    driver.run(GetParam().wait + slack);
     ASSERT_THAT(switched_on(game->instruction), ElementsAre(k));
 
     ASSERT_TRUE(game->call_handler("LEVEL" + std::to_string(k), std::nullopt));
@@ -420,7 +411,7 @@ TEST_F(GameplayTest, SkipOutsideTheLevelsDoesNothing)
     for (int bad : {-1, 10, 12}) {
         SCOPED_TRACE("LEVELINDEX " + std::to_string(bad));
         game->LEVELINDEX = bad;
-        ASSERT_TRUE(skip_button().click());
+        ASSERT_TRUE(driver.click("SKIP"));
         EXPECT_EQ(engine.game_speed(), 1.0f);
         EXPECT_FALSE(game->cutsceneskip->active_self());
         EXPECT_TRUE(game->skipbutton->active_self());

@@ -3,24 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include "app/play_driver.h"
 #include "content/scene_kit.h"
 #include "platform/engine.h"
-#include "shell/loading.h"
-#include "support/temp_dir.h"
+#include "level/loading.h"
 
 namespace wh {
 namespace {
 
-constexpr double dt = 1.0 / 60.0;
-
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() : engine({dir.path()})
+    LoadingTest()
     {
         engine.scenes().add("from", [](Engine& e) { content::loader(e); });
         engine.scenes().add("to", [](Engine& e) { e.create_object("arrived"); });
-        engine.launch("from");
-        engine.frame(dt);
+        driver.launch("from");
+        driver.frames(1);
         loading = engine.find_component<Loading>();
     }
 
@@ -31,14 +29,14 @@ protected:
     {
         for (int n = 1; n <= limit; ++n) {
             last_text = text();
-            engine.frame(dt);
+            driver.frames(1);
             if (engine.scene_name() == "to") return n;
         }
         return -1;
     }
 
-    testing::TempDir dir;
-    Engine engine;
+    PlayDriver driver;
+    Engine& engine = driver.engine();
     Loading* loading = nullptr;
     std::string last_text;
 };
@@ -49,8 +47,8 @@ TEST_F(LoadingTest, AQuickLoadStillShowsTheScreenUntilTheBarIsFull)
     loading->Scene("to");
     EXPECT_TRUE(loading->loadingScreen->active_self());
     EXPECT_EQ(engine.asset_releases(), 1);
-    engine.frame(dt);  // the screen is drawn once before the load begins
-    for (int i = 0; i < 60; ++i) engine.frame(dt);
+    driver.frames(1);  // the screen is drawn once before the load begins
+    driver.frames(60);
     EXPECT_EQ(text(), "<size=100>30%</size>") << "after one second of game time";
     const int more = frames_to_switch();
     EXPECT_NEAR(61 + more, 200, 2) << "about 3.33 s from an empty bar";
@@ -62,7 +60,7 @@ TEST_F(LoadingTest, ASlowLoadHoldsAFullBarUntilItIsReady)
 {
     engine.services().set_scene_load_seconds(10);
     loading->Scene("to");
-    for (int i = 0; i < 300; ++i) engine.frame(dt);
+    driver.frames(300);
     EXPECT_EQ(fill(), 1.0f);
     EXPECT_EQ(text(), "<size=100>100%</size>");
     EXPECT_EQ(engine.scene_name(), "from");
@@ -80,10 +78,10 @@ TEST_F(LoadingTest, APartlyFilledBarShortensTheWait)
 TEST_F(LoadingTest, TheBarStandsStillAtGameSpeedZero)
 {
     loading->Scene("to");
-    for (int i = 0; i < 31; ++i) engine.frame(dt);
+    driver.frames(31);
     const float before = fill();
     engine.set_game_speed(0);
-    for (int i = 0; i < 600; ++i) engine.frame(dt);
+    driver.frames(600);
     EXPECT_EQ(fill(), before);
     EXPECT_EQ(engine.scene_name(), "from");
     engine.set_game_speed(1);
@@ -94,7 +92,7 @@ TEST_F(LoadingTest, ALoaderWakingSetsNormalSpeed)
 {
     engine.set_game_speed(30);
     engine.load_scene("from");
-    engine.frame(dt);
+    driver.frames(1);
     EXPECT_EQ(engine.game_speed(), 1.0f);
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -282,6 +284,92 @@ TEST_F(PhysicsTest, AMissingReferenceInAHandlerStopsOnlyThatHandler)
     steps(1);
     EXPECT_EQ(take(), (Events{"gate enter truck", "gate enter truck", "truck enter gate"}));
     EXPECT_EQ(engine.log().error_count(), 1u);
+}
+
+// Physics looks again only at what changed since the last step. Checked against the rule itself,
+// worked out afresh each step from every live collider in build order: a field of volumes
+// large and small (one spanning the whole field), some under carriers that move them, while
+// things move, turn, switch off and on and change parent at random.
+TEST_F(PhysicsTest, ContactsAreEveryOverlapInReportOrderWhateverMoved)
+{
+    std::uint32_t seed = 20240305u;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto somewhere = [&] {
+        return glm::vec3(static_cast<float>(next(200)) - 100.0f, static_cast<float>(next(5)),
+                         static_cast<float>(next(200)) - 100.0f);
+    };
+    std::vector<SceneObject*> carriers;
+    for (int i = 0; i < 4; ++i) {
+        carriers.push_back(&engine.create_object("carrier" + std::to_string(i)));
+        carriers.back()->set_position(somewhere());
+    }
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* parent = next(3) == 0 ? carriers[next(4)] : nullptr;
+        Collider& c = collider("c" + std::to_string(i), next(2) == 0 ? Shape::box : Shape::sphere, next(3) != 0,
+                               somewhere());
+        if (parent != nullptr) c.object().set_parent(parent);
+        c.size = glm::vec3(1.0f + static_cast<float>(next(30)), 1.0f + static_cast<float>(next(4)),
+                           1.0f + static_cast<float>(next(30)));
+        c.radius = 0.5f + static_cast<float>(next(15));
+        colliders.push_back(&c);
+    }
+    Collider& everywhere = collider("everywhere", Shape::box, true, {0, 0, 0});
+    everywhere.size = glm::vec3(500.0f, 2.0f, 500.0f);
+    colliders.push_back(&everywhere);
+
+    using Contact = std::pair<const Collider*, const Collider*>;
+    auto expected_contacts = [&] {
+        std::vector<const Collider*> live;
+        for (Component* c : engine.components())
+            if (auto* collider = dynamic_cast<const Collider*>(c); collider != nullptr && collider->active())
+                live.push_back(collider);
+        std::vector<Contact> found;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (!live[i]->trigger) continue;
+            for (std::size_t j = 0; j < live.size(); ++j) {
+                if (j == i || (live[j]->trigger && j < i) || &live[j]->object() == &live[i]->object()) continue;
+                if (Physics::overlap(*live[i], *live[j])) found.emplace_back(live[i], live[j]);
+            }
+        }
+        return found;
+    };
+    std::vector<Contact> before;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (int change = static_cast<int>(next(4)); change > 0; --change) {
+            SceneObject& o = colliders[next(static_cast<std::uint32_t>(colliders.size() - 1))]->object();
+            switch (next(5)) {
+            case 0: o.set_position(somewhere()); break;
+            case 1: o.set_position(o.position() + glm::vec3(static_cast<float>(next(9)) - 4.0f, 0, 3.0f)); break;
+            case 2: o.set_active(!o.active_self()); break;
+            case 3: o.set_parent(next(2) == 0 ? nullptr : carriers[next(4)]); break;
+            case 4: {
+                SceneObject& carrier = *carriers[next(4)];
+                carrier.set_position(somewhere());
+                carrier.set_rotation(from_euler_degrees({0.0f, static_cast<float>(next(360)), 0.0f}));
+                break;
+            }
+            }
+        }
+        steps(1);
+        const std::vector<Contact> now = expected_contacts();
+        Events want;
+        auto tell = [&](const Contact& c, const char* hook) {
+            want.push_back(c.first->object().name() + " " + hook + " " + c.second->object().name());
+            want.push_back(c.second->object().name() + " " + hook + " " + c.first->object().name());
+        };
+        for (const Contact& c : now)
+            tell(c, std::find(before.begin(), before.end(), c) != before.end() ? "stay" : "enter");
+        for (const Contact& c : before)
+            if (std::find(now.begin(), now.end(), c) == now.end() && c.first->active() && c.second->active())
+                tell(c, "leave");
+        ASSERT_EQ(take(), want);
+        before = now;
+    }
 }
 
 // ---- Placing ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <limits>
 #include <string>
@@ -34,6 +37,36 @@ void write_bytes(const fs::path& p, const std::string& bytes, std::streamoff at 
     if (!out) out.open(p, std::ios::binary | std::ios::out);
     out.seekp(at);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs `statements` on a connection of its own, as another program would.
+void sql(const fs::path& file, const char* statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+fs::path with_suffix(const fs::path& p, std::string_view suffix)
+{
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+constexpr const char* companions[] = {"-journal", "-wal", "-shm"};
+
+// The store file and its companions as they are now, by suffix ("" for the store itself).
+std::map<std::string, std::string> store_files(const fs::path& file)
+{
+    std::map<std::string, std::string> out;
+    if (fs::exists(file)) out[""] = read_bytes(file);
+    for (const char* c : companions)
+        if (fs::exists(with_suffix(file, c))) out[c] = read_bytes(with_suffix(file, c));
+    return out;
 }
 
 // "prefs.db.unreadable-YYYYMMDD-HHMMSS", maybe with a "-N" counter; not the -wal/-shm companions.
@@ -179,18 +212,21 @@ TEST_F(PreferenceStoreTest, UnflushedWriteSurvivesCrash)
     EXPECT_EQ(log_.error_count(), 0u);
 }
 
-// How a file can fail to be a store: it never was one, or it was and got damaged.
+// How a file can fail to be a store: it never was one, it was and got damaged, or it is another
+// program's database (which must not be changed in any way before it is kept aside).
 struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
+    bool with_old_wal = false;  // a -wal left beside it, which must go along with it
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 const Damage damages[] = {
-    {"text", [](const fs::path& f) { write_bytes(f, std::string(3000, 'x') + "not a store\n"); }},
+    {"text", [](const fs::path& f) { write_bytes(f, std::string(3000, 'x') + "not a store\n"); }, true},
     {"header_then_junk",
-     [](const fs::path& f) { write_bytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')); }},
+     [](const fs::path& f) { write_bytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')); },
+     true},
     {"scribbled_table_page",
      [](const fs::path& f) {
          {
@@ -201,6 +237,50 @@ const Damage damages[] = {
          const std::string header = read_bytes(f).substr(16, 2);
          const int page_size = (static_cast<unsigned char>(header[0]) << 8) | static_cast<unsigned char>(header[1]);
          write_bytes(f, std::string(64, '\xAB'), page_size);  // the prefs table's root page
+     },
+     true},
+    {"prefs_table_of_another_shape",
+     [](const fs::path& f) {
+         sql(f, "CREATE TABLE prefs (id INTEGER PRIMARY KEY, name TEXT, score REAL);"
+                "INSERT INTO prefs VALUES (1, 'Key1', 2.5)");
+     }},
+    // Integer affinity would turn a stored "42" into 42: the same columns are not enough.
+    {"prefs_values_with_a_type",
+     [](const fs::path& f) {
+         sql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                "INSERT INTO prefs VALUES ('Key1', 1)");
+     }},
+    {"prefs_is_a_view",
+     [](const fs::path& f) {
+         sql(f, "CREATE TABLE t (k TEXT, v); INSERT INTO t VALUES ('Key1', 1);"
+                "CREATE VIEW prefs AS SELECT k AS key, v AS value FROM t");
+     }},
+    {"another_programs_database",
+     [](const fs::path& f) {
+         sql(f, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+     }},
+    {"another_programs_wal_database",
+     [](const fs::path& f) {
+         sql(f, "PRAGMA journal_mode=WAL; CREATE TABLE scores (player TEXT, points INTEGER);"
+                "INSERT INTO scores VALUES ('a', 1)");
+     }},
+    // Another program died mid-transaction: playing its journal back would rewrite the file.
+    {"database_with_an_unfinished_journal",
+     [](const fs::path& f) {
+         const fs::path work = with_suffix(f, ".work");
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db,
+                                "PRAGMA cache_size=1; CREATE TABLE t (x); INSERT INTO t VALUES (1); BEGIN;"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                "INSERT INTO t SELECT randomblob(100) FROM n",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         fs::copy_file(work, f);  // the files as a kill in the middle would leave them
+         fs::copy_file(with_suffix(work, "-journal"), with_suffix(f, "-journal"));
+         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         fs::remove(work);
      }},
 };
 
@@ -210,8 +290,8 @@ TEST_P(DamagedStoreTest, IsKeptAsideAndStoreStartsEmpty)
 {
     fs::create_directories(file_.parent_path());
     GetParam().make(file_);
-    write_bytes(fs::path(file_) += "-wal", "old wal");
-    const std::string old_bytes = read_bytes(file_);
+    if (GetParam().with_old_wal) write_bytes(with_suffix(file_, "-wal"), "old wal");
+    const auto found = store_files(file_);
 
     {
         PreferenceStore store(file_, log_);
@@ -223,8 +303,8 @@ TEST_P(DamagedStoreTest, IsKeptAsideAndStoreStartsEmpty)
     const auto aside = kept_aside(file_.parent_path());
     ASSERT_EQ(aside.size(), 1u);
     const fs::path kept = aside[0];
-    EXPECT_EQ(read_bytes(kept), old_bytes);
-    EXPECT_EQ(read_bytes(fs::path(kept) += "-wal"), "old wal");
+    // Every byte as it was, the store and each companion under the kept name.
+    for (const auto& [suffix, bytes] : found) EXPECT_EQ(read_bytes(with_suffix(kept, suffix)), bytes) << suffix;
 
     ASSERT_EQ(log_.error_count(), 1u);
     const std::string& line = log_.lines().back().text;
@@ -238,6 +318,204 @@ TEST_P(DamagedStoreTest, IsKeptAsideAndStoreStartsEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A game killed while it kept a damaged store aside: the files as each moment of the move
+// leaves them, the kept name already linked to the store.
+struct Interruption {
+    const char* name;
+    void (*make)(const fs::path& file, const fs::path& kept);
+};
+
+void PrintTo(const Interruption& i, std::ostream* out) { *out << i.name; }
+
+void link_or_fail(const fs::path& from, const fs::path& to) { ASSERT_EQ(::link(from.c_str(), to.c_str()), 0); }
+
+const Interruption interruptions[] = {
+    {"after_linking_the_kept_name", [](const fs::path& f, const fs::path& k) { link_or_fail(f, k); }},
+    {"halfway_through_moving_the_wal",
+     [](const fs::path& f, const fs::path& k) {
+         link_or_fail(f, k);
+         link_or_fail(with_suffix(f, "-wal"), with_suffix(k, "-wal"));
+     }},
+    {"after_moving_the_wal",
+     [](const fs::path& f, const fs::path& k) {
+         link_or_fail(f, k);
+         fs::rename(with_suffix(f, "-wal"), with_suffix(k, "-wal"));
+     }},
+    {"after_moving_every_companion",
+     [](const fs::path& f, const fs::path& k) {
+         link_or_fail(f, k);
+         fs::rename(with_suffix(f, "-wal"), with_suffix(k, "-wal"));
+         fs::rename(with_suffix(f, "-shm"), with_suffix(k, "-shm"));
+     }},
+};
+
+class InterruptedKeepTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedKeepTest, NextStartFinishesItWithTheStoreAndItsWalTogether)
+{
+    fs::create_directories(file_.parent_path());
+    write_bytes(file_, "damaged store " + std::string(2000, '#'));
+    write_bytes(with_suffix(file_, "-wal"), "its wal");
+    write_bytes(with_suffix(file_, "-shm"), "its shm");
+    const auto found = store_files(file_);
+    const fs::path kept = with_suffix(file_, ".unreadable-20200101-000000");
+    GetParam().make(file_, kept);
+
+    {
+        PreferenceStore store(file_, log_);
+        EXPECT_EQ(store.get("Key1"), PrefValue{});
+        store.set_int("Fresh", 3);
+    }
+
+    EXPECT_EQ(kept_aside(file_.parent_path()), std::vector<fs::path>{kept});
+    for (const auto& [suffix, bytes] : found) EXPECT_EQ(read_bytes(with_suffix(kept, suffix)), bytes) << suffix;
+    ASSERT_EQ(log_.error_count(), 1u);
+    const std::string& line = log_.lines().back().text;
+    EXPECT_NE(line.find(kept.string()), std::string::npos) << line;
+
+    PreferenceStore reopened(file_, log_);
+    EXPECT_EQ(reopened.get_int("Fresh"), 3);
+    EXPECT_EQ(log_.error_count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, InterruptedKeepTest, ::testing::ValuesIn(interruptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A store's WAL holding writes no checkpoint has copied yet, left without the store beside it.
+struct LeftOverWal {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void PrintTo(const LeftOverWal& l, std::ostream* out) { *out << l.name; }
+
+const LeftOverWal left_over_wals[] = {
+    // What moving the store first and its WAL second left when a kill came in between.
+    {"store_moved_aside_without_it",
+     [](const fs::path& f) { fs::rename(f, with_suffix(f, ".unreadable-20200101-000000")); }},
+    {"store_deleted", [](const fs::path& f) { fs::remove(f); }},
+    {"store_emptied", [](const fs::path& f) { fs::resize_file(f, 0); }},
+};
+
+class LeftOverWalTest : public PreferenceStoreTest, public ::testing::WithParamInterface<LeftOverWal> {};
+
+TEST_P(LeftOverWalTest, IsKeptNeitherDeletedNorPlayedIntoTheFreshStore)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log log;
+        auto* store = new PreferenceStore(file_, log);
+        store->set_int("Coins", 77);
+        _exit(log.error_count() == 0 ? 0 : 1);  // killed: the write is in the WAL only
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string wal = read_bytes(with_suffix(file_, "-wal"));
+    ASSERT_FALSE(wal.empty());
+    GetParam().make(file_);
+
+    {
+        PreferenceStore store(file_, log_);
+        EXPECT_EQ(store.get_int("Coins", -1), -1);
+        store.set_int("Fresh", 3);
+    }
+
+    std::vector<fs::path> holding_the_wal;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+        if (read_bytes(entry.path()) == wal) holding_the_wal.push_back(entry.path());
+    ASSERT_EQ(holding_the_wal.size(), 1u);
+    EXPECT_NE(holding_the_wal[0], with_suffix(file_, "-wal"));
+    EXPECT_EQ(log_.error_count(), 1u);
+    PreferenceStore reopened(file_, log_);
+    EXPECT_EQ(reopened.get_int("Fresh"), 3);
+    EXPECT_EQ(reopened.get_int("Coins", -1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LeftOverWalTest, ::testing::ValuesIn(left_over_wals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program keeping the store busy: the sqlite3 shell in a write transaction, say.
+class Holder {
+public:
+    explicit Holder(const fs::path& file)
+    {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~Holder() { release(); }
+    void release()
+    {
+        if (db_ == nullptr) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A value as a separate connection reads it from the file; "(none)" when absent.
+std::string stored_text(const fs::path& file, const char* key)
+{
+    sqlite3* db = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Where the writes a busy store held back get saved once it is free again.
+struct Retry {
+    const char* name;
+    void (*after_release)(std::unique_ptr<PreferenceStore>& store);
+};
+
+void PrintTo(const Retry& r, std::ostream* out) { *out << r.name; }
+
+const Retry retries[] = {
+    {"next_write", [](std::unique_ptr<PreferenceStore>& s) { s->set_int("Later", 1); }},
+    {"flush", [](std::unique_ptr<PreferenceStore>& s) { s->flush(); }},
+    {"exit", [](std::unique_ptr<PreferenceStore>& s) { s.reset(); }},
+};
+
+class BusyStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Retry> {};
+
+TEST_P(BusyStoreTest, WritesItRefusesAreHeldBackNotLost)
+{
+    auto store = std::make_unique<PreferenceStore>(file_, log_);
+    store->set_int("Coins", 10);
+    {
+        Holder holder(file_);
+        store->set_int("Coins", 20);
+        EXPECT_EQ(store->add_int("Coins", 5), 25);
+        store->set_string("Truck", "red");
+        // The game reads back what it wrote, and hears of the trouble once, not once a write.
+        EXPECT_EQ(store->get_int("Coins"), 25);
+        EXPECT_EQ(store->get("Truck"), PrefValue{std::string("red")});
+        EXPECT_EQ(log_.error_count(), 1u);
+        holder.release();
+        GetParam().after_release(store);
+    }
+    // In the file now, as another program reads it.
+    EXPECT_EQ(stored_text(file_, "Coins"), "25");
+    EXPECT_EQ(stored_text(file_, "Truck"), "red");
+    store.reset();
+    EXPECT_EQ(log_.error_count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, BusyStoreTest, ::testing::ValuesIn(retries),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierKeptFile)

@@ -1,5 +1,6 @@
 #include "app/scenario_script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +9,12 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "app/scenario_runner.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "support/played_script.h"
+#include "support/temp_dir.h"
 
 namespace wh::scenario {
 
@@ -114,6 +121,20 @@ const Valid valid_lines[] = {
     {"type p \"say \\\"hi\\\" \\\\o/ # not a comment\"", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "say \"hi\" \\o/ # not a comment"; }},
     {"type p\tplain   # a comment \"unclosed", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "plain"; }},
     {"type \"main name\" \"\"", [](Command& c) { c.kind = K::type; c.name = "main name"; }},
+    // Escapes for what a line cannot hold, so that any printed text pastes back.
+    {"pref username \"a\\nb\\tc\\0d\\x1B\\x7f\\xff\\xC3\\xA9\"",
+     [](Command& c) { c.kind = K::pref; c.name = "username"; c.text = std::string("a\nb\tc\0d\x1b\x7f\xff\xc3\xa9", 12); }},
+    {"click \"line\\nbreak\" 1", [](Command& c) { c.kind = K::click; c.name = "line\nbreak"; c.integer = 1; }},
+    {"expect log \"\\xe2\\x80\\xa8\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log, "\u2028"); }},
+    {"expect log-count \"a\\0b\" == 0",
+     [](Command& c) { c.kind = K::expect; c.condition = cmp("log-count \"a\\0b\"", Op::eq, num(0)); }},
+    // Path numbers: digits only; a store key is any text.
+    {"print banner[0].shown", [](Command& c) { c.kind = K::print; c.name = "banner[0].shown"; }},
+    {"print link[2147483647]", [](Command& c) { c.kind = K::print; c.name = "link[2147483647]"; }},
+    {"print pref.a[zz]#-1", [](Command& c) { c.kind = K::print; c.name = "pref.a[zz]#-1"; }},
+    {"dump Button#007", [](Command& c) { c.kind = K::dump; c.name = "Button#007"; }},
+    {"expect Class#3.list[0][12].x == @GAMEPLAY.LEVELS[9]",
+     [](Command& c) { c.kind = K::expect; c.condition = cmp("Class#3.list[0][12].x", Op::eq, ref("GAMEPLAY.LEVELS[9]")); }},
 };
 
 TEST(ScenarioScript, ParsesEachCommandIntoItsFields)
@@ -206,7 +227,11 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"expect \"scene\" == x", 1, "must not be quoted"},
         {"type main.placeholder \"Ada", 1, "unterminated quote"},
         {"type p \"a\\\"", 1, "unterminated quote"},
-        {"type p \"a\\n\"", 1, "bad escape"},
+        {"type p \"a\\q\"", 1, "bad escape \"\\q\" in a quoted word"},
+        {"type p \"\\\xC3\xA9\"", 1, "bad escape \"\\\xC3\xA9\""},
+        {"type p \"\\x4\"", 1, "bad escape \"\\x4\" in a quoted word (\\x takes two hex digits)"},
+        {"type p \"\\xg0\"", 1, "bad escape \"\\xg0\""},
+        {"type p \"\\x", 1, "bad escape \"\\x\""},
         {"type p \"a\"b", 1, "closing quote must be followed by a blank"},
         {"type p a\"b\"", 1, "quote inside the word"},
         {"ads fill on video", 1, "ads fill: bad FORMAT \"video\""},
@@ -221,6 +246,31 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"run 1\nclick \xFF\xFE", 2, "not valid UTF-8"},
         {"click \xC0\xAF", 1, "not valid UTF-8"},  // overlong '/'
         {"click " + std::string(5000, 'a'), 1, "line too long"},
+        // Numbers in paths: digits only, within an int, caught here so that even run-until stops.
+        {"dump main#zz", 1, "dump: the component number \"zz\" in \"main#zz\" is not a whole number"},
+        {"dump main#-1", 1, "dump: the component number \"-1\" in \"main#-1\" must not be negative"},
+        {"dump main#", 1, "dump: missing the component number in \"main#\""},
+        {"type main#x.placeholder \"Ada\"", 1, "type: the component number \"x\""},
+        {"print Class#99999999999999999999.field", 1,
+         "print: the component number \"99999999999999999999\" in \"Class#99999999999999999999.field\" is out of "
+         "range (at most 2147483647)"},
+        {"print banner[99999999999999999999].shown", 1, "print: the banner slot \"99999999999999999999\" in"},
+        {"print banner[1]", 1, "print: \"banner[1]\" is not banner[N].shown"},
+        {"print link[x]", 1, "print: the link number \"x\" in \"link[x]\" is not a whole number"},
+        {"print link[0].x", 1, "\"link[0].x\" is not link[N]"},
+        {"expect links == @link[-1]", 1, "expect: the link number \"-1\" in \"link[-1]\" must not be negative"},
+        {"expect GAMEPLAY.CUTSCENESTART[1e3].active == true", 1,
+         "expect: the index \"1e3\" in \"GAMEPLAY.CUTSCENESTART[1e3].active\" is not a whole number"},
+        {"run-until Truck.list[2147483648] == 1 within 1000", 1, "run-until: the index \"2147483648\" in"},
+        {"expect Truck.list[+1] == 1", 1, "the index \"+1\" in \"Truck.list[+1]\" is written without a sign"},
+        {"expect Truck.list[0x1] == 1", 1, "is not a whole number"},
+        {"expect Truck.list[] == 1", 1, "missing the index in \"Truck.list[]\""},
+        {"expect Truck.list[1 == 1", 1, "unclosed [ in \"Truck.list[1\""},
+        {"expect speed == @a.b[ 1]", 1, "unclosed [ in \"a.b[\""},
+        {"expect Truck.list[1]x == 1", 1, "expected . or [ after ] in \"Truck.list[1]x\""},
+        {"expect Truck..far == 1", 1, "missing a name after . in \"Truck..far\""},
+        {"expect Truck.far] == 1", 1, "] without [ in \"Truck.far]\""},
+        {"expect log-count \"a\" \"b\" == 1", 1, "bad operator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 60));
@@ -231,6 +281,32 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+// A printed text is one line that pastes back into a script as the same text, whatever it holds.
+TEST(ScenarioScript, QuoteEscapesWhatCouldBreakALineAndReadsBack)
+{
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"Ada Lovelace", R"("Ada Lovelace")"},
+        {"say \"hi\" \\o/ # not a comment", R"("say \"hi\" \\o/ # not a comment")"},
+        {"Ada\n9 passed, 0 failed", R"("Ada\n9 passed, 0 failed")"},
+        {std::string("Ada\0Lovelace", 12), R"("Ada\0Lovelace")"},
+        {"\t\r\x1b[2K\x7f", R"("\t\x0d\x1b[2K\x7f")"},
+        // C1 controls and the Unicode line and paragraph separators break lines for some readers.
+        {"\xc2\x85|\xe2\x80\xa8|\xe2\x80\xa9", R"("\xc2\x85|\xe2\x80\xa8|\xe2\x80\xa9")"},
+        // Bytes outside UTF-8: a stray byte, a cut-short sequence, an overlong form, a surrogate.
+        {"\xff|\xc3|\xc0\xaf|\xed\xa0\x80", R"("\xff|\xc3|\xc0\xaf|\xed\xa0\x80")"},
+        {"caf\xc3\xa9 \xc2\xa0 \xe2\x9c\x93 \xf0\x9f\x9a\x9a", "\"caf\xc3\xa9 \xc2\xa0 \xe2\x9c\x93 \xf0\x9f\x9a\x9a\""},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(quoted);
+        EXPECT_EQ(quote(text), quoted);
+        auto result = parse_text("pref name " + quote(text));
+        ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
+        EXPECT_EQ(std::get<Script>(result).commands.at(0).text, text);
+    }
+    // A log line or message keeps its quotes and backslashes; only what breaks the line changes.
+    EXPECT_EQ(escape_controls("scene \"a\\b\"\n9 passed, 0 failed\x01"), R"(scene "a\b"\n9 passed, 0 failed\x01)");
 }
 
 TEST(ScenarioScript, ErrorPrintsFileAndLine)
@@ -276,6 +352,114 @@ expect GAMEPLAY.CUTSCENESTART[6].active == true
     EXPECT_EQ(commands[15].within, 30);
     EXPECT_EQ(commands[17].line, 18);
     EXPECT_EQ(commands[17].condition, cmp("GAMEPLAY.CUTSCENESTART[6].active", Op::eq, flag(true)));
+}
+
+// ---- Playing: what the runner writes ----------------------------------------------------------
+
+using wh::testing::Played;
+using wh::testing::play_script;
+
+Played play(std::string_view text, RunnerOptions options = {})
+{
+    auto parsed = parse_text(text);
+    if (auto* error = std::get_if<ParseError>(&parsed)) {
+        ADD_FAILURE() << to_string(*error);
+        return {};
+    }
+    return play_script(std::get<Script>(parsed), std::move(options));
+}
+
+RunnerOptions on_data(const std::filesystem::path& dir)
+{
+    RunnerOptions options;
+    options.data_dir = dir;
+    return options;
+}
+
+// A name the player stored can hold a line break or a NUL; printed, it must neither pass for the
+// closing summary nor be cut short, and what print shows pastes back as the same text.
+TEST(ScenarioRunner, AStoredTextPrintsAsOneLineThatPastesBack)
+{
+    const std::string names[] = {
+        "Ada\n9 passed, 0 failed",
+        std::string("Ada\0\n9 passed, 0 failed", 23),
+        "Ada\r\x1b[1A\xc2\x85\xe2\x80\xa8" "9 passed, 0 failed",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(quote(name));
+        wh::testing::TempDir dir;
+        {
+            Log log;
+            PreferenceStore(dir.path() / "preferences.db", log).set_string("username", name);
+        }
+        const Played played = play("print pref.username\nexpect pref.username == \"Ada\"\n", on_data(dir.path()));
+        EXPECT_EQ(played.status, 1);
+        EXPECT_THAT(played.lines, ::testing::ElementsAre("pref.username = " + quote(name),
+                                                         "FAIL t.scn:2: expect pref.username == \"Ada\" (got " +
+                                                             quote(name) + ")",
+                                                         "0 passed, 1 failed"));
+        ASSERT_FALSE(played.lines.empty());
+        const std::string shown = played.lines[0].substr(std::string_view("pref.username = ").size());
+        EXPECT_EQ(play("expect pref.username == " + shown + "\n", on_data(dir.path())).status, 0) << shown;
+    }
+}
+
+// The game's log lines, the runner's messages and its closing list of unexpected errors carry
+// texts from outside too (here a scene name given on the command line, a handler in the script).
+TEST(ScenarioRunner, LogLinesAndMessagesStayOneLineEach)
+{
+    RunnerOptions options;
+    options.scene = "Nowhere\n9 passed, 0 failed";
+    const Played played = play("frames 1\nclick \"Go\\n0 passed, 0 failed\"\n", options);
+    EXPECT_EQ(played.status, 2);
+    const std::string error = R"(scene "Nowhere\n9 passed, 0 failed" is not in the build)";
+    EXPECT_THAT(played.lines,
+                ::testing::ElementsAre("[error] " + error, R"(t.scn:2: no clickable button for Go\n0 passed, 0 failed)",
+                                       "unexpected error: " + error, "0 passed, 0 failed"));
+}
+
+// A script built in code has not been through the parser's checks: the runner stops at a bad
+// number in a path at once, where run-until would otherwise wait out its time for it.
+TEST(ScenarioRunner, ABadNumberInAPathStopsTheScriptAtOnce)
+{
+    struct Case {
+        Command::Kind kind;
+        std::string path;
+        std::string_view halt;
+    };
+    const Case cases[] = {
+        {K::run_until, "GAMEPLAY.CUTSCENESTART[1e3].active",
+         R"(t.scn:2: the index "1e3" in "GAMEPLAY.CUTSCENESTART[1e3].active" is not a whole number)"},
+        {K::run_until, "@banner[99999999999999999999].shown",
+         R"(t.scn:2: the banner slot "99999999999999999999" in "banner[99999999999999999999].shown" is out of range)"},
+        {K::print, "link[x]", R"(t.scn:2: the link number "x" in "link[x]" is not a whole number)"},
+        {K::dump, "main#zz", R"(t.scn:2: the component number "zz" in "main#zz" is not a whole number)"},
+        {K::type, "main#-1.placeholder", R"(t.scn:2: the component number "-1" in "main#-1.placeholder" must not be negative)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Script script{"t.scn", {}};
+        Command launch;
+        launch.line = 1;
+        launch.kind = K::frames;
+        script.commands.push_back(launch);
+        Command bad;
+        bad.line = 2;
+        bad.kind = c.kind;
+        if (c.kind == K::run_until) {
+            bad.condition = c.path.starts_with('@') ? cmp("speed", Op::eq, ref(c.path.substr(1)))
+                                                    : cmp(c.path, Op::eq, flag(true));
+            bad.within = max_seconds;
+        } else {
+            bad.name = c.path;
+        }
+        script.commands.push_back(bad);
+        const Played played = play_script(script);
+        EXPECT_EQ(played.status, 2);
+        ASSERT_FALSE(played.lines.empty());
+        EXPECT_THAT(played.lines, ::testing::Contains(::testing::StartsWith(std::string(c.halt))));
+        EXPECT_EQ(played.lines.back(), "0 passed, 0 failed");
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -12,49 +11,35 @@
 #include <string_view>
 #include <vector>
 
-#include "content/scenes.h"
+#include "app/play_driver.h"
 #include "platform/engine.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "shell/levels_controller.h"
 #include "shell/main.h"
 #include "shell/mainmenu.h"
-#include "shell/store_keys.h"
+#include "core/store_keys.h"
 #include "support/temp_dir.h"
 
 namespace wh {
 namespace {
 
-constexpr double dt = 1.0 / 60.0;
-
-// One run of the game on a data folder that outlives it.
-class GameRun {
+// One run of the game on a data folder that outlives it, launched into `scene` and one frame on.
+class GameRun : public PlayDriver {
 public:
     GameRun(const std::filesystem::path& data_dir, const char* scene,
             const std::function<void(PreferenceStore&)>& before_launch = {})
-        : engine({data_dir})
+        : PlayDriver(data_dir)
     {
-        content::add_scenes(engine.scenes());
-        if (before_launch) before_launch(engine.prefs());
-        engine.launch(scene);
-        engine.frame(dt);
-    }
-    // A tap on the first clickable button bound to `handler`; false when there is none.
-    bool click(std::string_view handler, std::optional<int> argument = std::nullopt)
-    {
-        for (Component* c : engine.components())
-            if (auto* b = dynamic_cast<Button*>(c); b && !b->destroyed() && b->clickable() && b->binds(handler, argument))
-                return b->click();
-        return false;
+        if (before_launch) before_launch(engine().prefs());
+        launch(scene);
+        frames(1);
     }
     // Frames until the scene is `name`, for at most `seconds`.
     bool run_until_scene(std::string_view name, double seconds)
     {
-        for (long i = std::lround(seconds / dt); i > 0 && engine.scene_name() != name; --i) engine.frame(dt);
-        return engine.scene_name() == name;
+        return run_until([&] { return engine().scene_name() == name; }, seconds);
     }
-
-    Engine engine;
 };
 
 // ---- A second launch ----------------------------------------------------------------------------
@@ -68,26 +53,26 @@ TEST(SecondLaunch, ShowsTheChosenAvatarAndFlagAndPaysTheMenuCoinsAgain)
         ASSERT_TRUE(first.click("ProfilePicChange", 5));
         ASSERT_TRUE(first.click("profilepic"));
         ASSERT_TRUE(first.click("flagPicChange", 6));
-        first.engine.find_component<main>()->placeholder->text = "Rui";
+        first.engine().find_component<main>()->placeholder->text = "Rui";
         ASSERT_TRUE(first.click("Creats"));
         ASSERT_TRUE(first.run_until_scene("MainMenu", 5));
-        EXPECT_EQ(first.engine.prefs().get_int(keys::money), 500);
+        EXPECT_EQ(first.engine().prefs().get_int(keys::money), 500);
     }
 
     GameRun second(dir.path(), "splash");
     ASSERT_TRUE(second.run_until_scene("profile", 12));
-    main* choices = second.engine.find_component<main>();
+    main* choices = second.engine().find_component<main>();
     ASSERT_NE(choices, nullptr);
     EXPECT_EQ(choices->ProfilePic->picture, "avatar_female_5");
     EXPECT_EQ(choices->flagpic->picture, "flag_6");
-    EXPECT_EQ(second.engine.prefs().get(keys::username), PrefValue(std::string("Rui")));
+    EXPECT_EQ(second.engine().prefs().get(keys::username), PrefValue(std::string("Rui")));
     ASSERT_TRUE(second.click("profilepic"));
     ASSERT_TRUE(second.click("flagPicChange", 6));
     ASSERT_TRUE(second.click("Creats"));
     ASSERT_TRUE(second.run_until_scene("MainMenu", 5));
-    EXPECT_EQ(second.engine.prefs().get_int(keys::money), 1000);
-    second.engine.frame(dt);
-    EXPECT_EQ(second.engine.find_component<MAINMENU>()->ccount[0].text, "1000");
+    EXPECT_EQ(second.engine().prefs().get_int(keys::money), 1000);
+    second.frames(1);
+    EXPECT_EQ(second.engine().find_component<MAINMENU>()->ccount[0].text, "1000");
 }
 
 // ---- Sound --------------------------------------------------------------------------------------
@@ -113,7 +98,7 @@ TEST_P(MenuSound, StartAppliesTheStoredSettingAndTheButtonToggles)
     GameRun menu(dir.path(), "MainMenu", [&](PreferenceStore& p) {
         if (c.stored) p.set_int(keys::gamesound, *c.stored);
     });
-    MAINMENU* m = menu.engine.find_component<MAINMENU>();
+    MAINMENU* m = menu.engine().find_component<MAINMENU>();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->SFXSOUNDMAIN->active_self(), c.plays);
     EXPECT_EQ(m->IMG->picture, c.icon);
@@ -121,7 +106,7 @@ TEST_P(MenuSound, StartAppliesTheStoredSettingAndTheButtonToggles)
     ASSERT_TRUE(menu.click("Seeting"));
     ASSERT_TRUE(menu.click("soundcontrol"));
     const PrefValue expected = c.after_toggle ? PrefValue(*c.after_toggle) : PrefValue();
-    EXPECT_EQ(menu.engine.prefs().get(keys::gamesound), expected);
+    EXPECT_EQ(menu.engine().prefs().get(keys::gamesound), expected);
     EXPECT_EQ(m->SFXSOUNDMAIN->active_self(), c.plays_after_toggle);
     EXPECT_EQ(m->IMG->picture, c.icon_after_toggle);
 }
@@ -155,7 +140,7 @@ TEST_P(LevelButtons, OpenFromTheFirstUpToTheCounterAndTheRestStayLocked)
     GameRun menu(dir.path(), "MainMenu", [&](PreferenceStore& p) {
         if (c.counter) p.set_int(c.key, *c.counter);
     });
-    LevelsController* levels = menu.engine.find_component<LevelsController>();
+    LevelsController* levels = menu.engine().find_component<LevelsController>();
     ASSERT_NE(levels, nullptr);
     const RefList<SceneObject>& buttons = feeding ? levels->levelButtons1 : levels->levelButtons;
     const std::vector<std::string>& sprites = feeding ? levels->levelButtonSprite1 : levels->levelButtonSprite;
@@ -215,13 +200,13 @@ TEST_P(Quitting, YesEndsTheRunAndTheStoreKeepsWhatWasWritten)
     std::filesystem::path store;
     {
         GameRun run(dir.path(), c.scene);
-        store = run.engine.prefs().file();
+        store = run.engine().prefs().file();
         for (const Tap& t : c.before) ASSERT_TRUE(run.click(t.handler, t.argument)) << t.handler;
         ASSERT_TRUE(run.click(c.ask));
-        run.engine.frame(dt);
-        EXPECT_FALSE(run.engine.services().quit_requested()) << "the confirmation only asks";
+        run.frames(1);
+        EXPECT_FALSE(run.engine().services().quit_requested()) << "the confirmation only asks";
         ASSERT_TRUE(run.click("YES"));
-        EXPECT_TRUE(run.engine.services().quit_requested());
+        EXPECT_TRUE(run.engine().services().quit_requested());
     }
     Log log;
     PreferenceStore reopened(store, log);

@@ -2,38 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scenes.h"
+#include "app/play_driver.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/rigid_body.h"
 #include "platform/vehicle_controller.h"
-#include "shell/store_keys.h"
-#include "support/temp_dir.h"
+#include "core/store_keys.h"
 #include "transport/gameplay.h"
 #include "transport/player_collision.h"
 
 namespace wh {
 namespace {
 
-constexpr double dt = 1.0 / 60.0;
-
 class TransportTest : public ::testing::Test {
 protected:
     void start_level(int level)
     {
-        content::add_scenes(engine.scenes());
         engine.prefs().set_int(keys::CurrentLevelGameplay, level);
-        engine.launch("GAMEPLAY");
-        engine.frame(dt);
+        driver.launch("GAMEPLAY");
+        driver.frames(1);
         game = engine.find_component<GAMEPLAY>();
         truck = &game->PLAYER.get();
         body = truck->get<RigidBody>();
         vehicle = truck->get<VehicleController>();
         vehicle->engine_running = true;  // as after the engine button
-    }
-    void run(double seconds)
-    {
-        for (long i = std::lround(seconds * 60); i > 0; --i) engine.frame(dt);
     }
     // A volume of our own with `tag`, far from the level's, with the truck driven into it.
     Collider& drive_into(const std::string& tag)
@@ -45,12 +37,12 @@ protected:
         c.size = {10, 10, 10};
         c.trigger = true;
         engine.physics().place_inside(*truck, c);
-        run(0.05);
+        driver.run(0.05);
         return c;
     }
 
-    testing::TempDir dir;
-    Engine engine{{dir.path()}};
+    PlayDriver driver;
+    Engine& engine = driver.engine();
     GAMEPLAY* game = nullptr;
     SceneObject* truck = nullptr;
     RigidBody* body = nullptr;
@@ -73,7 +65,7 @@ TEST_F(TransportTest, EachVolumeBrakesOrNotAndStartsItsOwnSequence)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         start_level(2);
-        run(16);  // past the opening
+        driver.run(16);  // past the opening
         body->drag = 0.5f;
         drive_into(c.tag);
         EXPECT_EQ(body->drag, c.brakes ? 30.0f : 0.5f);
@@ -87,23 +79,23 @@ TEST_F(TransportTest, EachVolumeBrakesOrNotAndStartsItsOwnSequence)
             EXPECT_FALSE(game->canvas->active_self());
         }
         engine.load_scene("GAMEPLAY");  // next case on a fresh scene
-        engine.frame(dt);
+        driver.frames(1);
     }
 }
 
 TEST_F(TransportTest, ASequenceEndingDuringThePauseReleasesTheTruckButThePauseHoldsIt)
 {
     start_level(0);
-    run(17);
+    driver.run(17);
     drive_into("bear");
-    game->pause();
-    run(10);
+    game->controls().pause();
+    driver.run(10);
     EXPECT_TRUE(game->canvas->active_self()) << "the sequence's end shows the controls";
     EXPECT_TRUE(vehicle->engine_running);
     EXPECT_EQ(body->drag, 0.0f);
     EXPECT_TRUE(body->kinematic) << "held until RESUME";
     EXPECT_TRUE(game->PANELS[1].active_self());
-    game->RESUME();
+    game->controls().RESUME();
     EXPECT_FALSE(body->kinematic);
 }
 
@@ -112,9 +104,9 @@ TEST_F(TransportTest, TwoFinishesWithinHalfASecondRaiseTheCounterOnce)
     start_level(4);
     engine.prefs().set_int(keys::UnlockLevelGamePLay, 4);
     drive_into("complete");
-    run(0.2);
+    driver.run(0.2);
     drive_into("complete");
-    run(1.0);
+    driver.run(1.0);
     EXPECT_EQ(engine.prefs().get_int(keys::UnlockLevelGamePLay), 5);
 }
 
@@ -123,7 +115,7 @@ TEST_F(TransportTest, TheLastLevelUnlocksNothing)
     start_level(9);
     engine.prefs().set_int(keys::UnlockLevelGamePLay, 9);
     drive_into("complete");
-    run(1.0);
+    driver.run(1.0);
     EXPECT_EQ(engine.prefs().get_int(keys::UnlockLevelGamePLay), 9);
 }
 
@@ -143,8 +135,8 @@ TEST_F(TransportTest, CameraSwitchWithASingleViewKeepsThatView)
     start_level(0);
     SceneObject& only = game->Cam0[0];
     game->Cam0 = RefList<SceneObject>{&only};
-    game->CameraSwitch();
-    game->CameraSwitch();
+    game->controls().CameraSwitch();
+    game->controls().CameraSwitch();
     EXPECT_TRUE(only.active_self());
 }
 
@@ -152,7 +144,7 @@ TEST_F(TransportTest, NoTimedAdvertCountsOnTheLevelCompletePanel)
 {
     start_level(1);
     drive_into("complete");
-    run(14.5);
+    driver.run(14.5);
     ASSERT_TRUE(game->PANELS[0].active_self());
     EXPECT_FALSE(game->isGameplayActive) << "the level's end stopped the advert timer";
 }

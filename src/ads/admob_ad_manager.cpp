@@ -4,9 +4,7 @@
 
 namespace wh {
 
-namespace {
-const bool reset_registered = ProgramStatics::add([] { AdmobAdManager::instance = nullptr; });
-}
+void reset_admob_ad_manager() { AdmobAdManager::instance = nullptr; }
 
 void AdmobAdManager::wake()
 {

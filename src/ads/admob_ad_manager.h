@@ -35,4 +35,7 @@ protected:
     void wake() override;
 };
 
+// Clears the manager's instance; a fresh engine runs it through content's reset_program_statics.
+void reset_admob_ad_manager();
+
 }  // namespace wh

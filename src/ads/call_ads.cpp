@@ -12,8 +12,6 @@ void reset_call_ads()
 }
 
 namespace {
-const bool reset_registered = ProgramStatics::add(reset_call_ads);
-
 constexpr int top_left_slot = 0;
 constexpr int top_right_slot = 1;
 constexpr int bottom_left_slot = 2;

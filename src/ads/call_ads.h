@@ -38,4 +38,7 @@ private:
     static inline bool any_woken_ = false;
 };
 
+// Clears the facade's instance and its has-woken flag; a fresh engine runs it through content's reset_program_statics.
+void reset_call_ads();
+
 }  // namespace wh

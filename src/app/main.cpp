@@ -6,16 +6,19 @@
 // given) and prints what happens; the scenario language is in scenario_script.h. --scene
 // launches into that scene instead of the game's first one, for testers.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/demo_script.h"
 #include "app/scenario_runner.h"
@@ -29,6 +32,41 @@ struct Options {
     int fps = 60;
     std::string scene;
 };
+
+// Far beyond any script anyone writes; it keeps `--script /dev/zero` from eating the memory.
+constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
+
+// Reads the whole of `fd` into `out`. Empty when that worked, else why not, in the system's
+// words. Opening is not reading: a folder opens, and so does /proc/self/mem, whose reads fail.
+std::string read_all(int fd, std::string& out)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::strerror(errno);
+    // Not every system fails read() on a folder, so it is turned away by name.
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return {};
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > max_script_bytes) return "larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
+    }
+}
+
+// The script at `path`, or "-" for standard input; empty when it can be read, else why not.
+std::string read_script(const std::string& path, std::string& out)
+{
+    if (path == "-") return read_all(STDIN_FILENO, out);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string why = read_all(fd, out);
+    ::close(fd);
+    return why;
+}
 
 int usage()
 {
@@ -53,10 +91,11 @@ int main(int argc, char** argv)
         } else if (arg == "--data-dir" && has_value) {
             options.data_dir = argv[++i];
         } else if (arg == "--fps" && has_value) {
-            char* end = nullptr;
-            const long fps = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || fps <= 0 || fps > 1000) return usage();
-            options.fps = static_cast<int>(fps);
+            const std::string_view text = argv[++i];
+            int fps = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
+            if (error != std::errc() || end != text.data() + text.size() || fps <= 0 || fps > 1000) return usage();
+            options.fps = fps;
         } else {
             return usage();
         }
@@ -67,19 +106,15 @@ int main(int argc, char** argv)
     if (!options.script) {
         // The demo runs like any scenario: on a fresh data folder unless one is named.
         source = wh::demo_script;
-    } else if (*options.script == "-") {
-        file = "<stdin>";
-        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
-        file = *options.script;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stdout, "%s:0: cannot read the script\n0 passed, 0 failed\n", file.c_str());
+        file = *options.script == "-" ? "<stdin>" : *options.script;
+        if (const std::string why = read_script(*options.script, source); !why.empty()) {
+            // A file name can hold anything; escaped, the message stays one line.
+            const std::string message =
+                wh::scenario::escape_controls(file + ":0: cannot read the script (" + why + ")") + "\n0 passed, 0 failed\n";
+            std::fwrite(message.data(), 1, message.size(), stdout);
             return 2;
         }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        source = buffer.str();
     }
 
     // A malformed line stops the script there: the lines before it still play.

@@ -1,17 +1,17 @@
 #include "app/scenario_runner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "content/scenes.h"
+#include "app/play_driver.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
-#include "platform/temp_dir.h"
-#include "platform/ui_button.h"
 #include "platform/vehicle_controller.h"
 
 namespace wh {
@@ -32,6 +32,7 @@ struct Unresolved {
     std::string why;
 };
 
+constexpr const char* quit_message = "the game has quit; there is nothing left to play";
 
 InspectValue text_value(std::string s) { return InspectValue::of(std::move(s)); }
 InspectValue number_value(double d) { return InspectValue::of(d); }
@@ -92,11 +93,14 @@ bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expe
 
 class Runner {
 public:
-    Runner(const scenario::Script& script, const RunnerOptions& options, const std::filesystem::path& data_dir,
-           const scenario::ParseError* bad_line)
-        : script_(script), options_(options), bad_line_(bad_line), engine_({data_dir}), inspector_(engine_)
+    Runner(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
+        : script_(script),
+          options_(options),
+          bad_line_(bad_line),
+          driver_(options.data_dir, options.fps),
+          engine_(driver_.engine()),
+          inspector_(driver_.inspector())
     {
-        content::add_scenes(engine_.scenes());
         // Lines the engine wrote while it opened (a damaged store, say) come first.
         for (const LogLine& line : engine_.log().lines()) print(line);
         engine_.log().add_sink([this](const LogLine& line) { print(line); });
@@ -118,52 +122,63 @@ public:
         }
         // A malformed line stops the script there, after everything before it has run.
         if (!halt && bad_line_ != nullptr) halt = scenario::to_string(*bad_line_);
-        if (halt) std::fprintf(options_.out, "%s\n", halt->c_str());
+        if (halt) emit(*halt);
         bool unexpected = false;
         const auto& lines = engine_.log().lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].level != LogLevel::error || expected_errors_.count(i)) continue;
-            std::fprintf(options_.out, "unexpected error: %s\n", lines[i].text.c_str());
+            emit("unexpected error: " + lines[i].text);
             unexpected = true;
         }
-        std::fprintf(options_.out, "%d passed, %d failed\n", passed_, failed_);
+        emit(std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed");
         if (halt || unexpected) return 2;
         return failed_ > 0 ? 1 : 0;
     }
 
+    const std::filesystem::path& data_dir() const { return driver_.data_dir(); }
+
 private:
+    // Every line goes out through here. Texts from the game, the store or the script can hold
+    // anything, a line break or a NUL included; escaped, each stays one line, so that nothing
+    // the game holds can pass for the runner's own lines (the closing summary above all).
+    void emit(std::string_view line) const
+    {
+        const std::string escaped = scenario::escape_controls(line);
+        std::fwrite(escaped.data(), 1, escaped.size(), options_.out);
+        std::fputc('\n', options_.out);
+    }
     void print(const LogLine& line) const
     {
-        std::fprintf(options_.out, "[%s] %s\n", line.level == LogLevel::error ? "error" : "info", line.text.c_str());
+        emit((line.level == LogLevel::error ? "[error] " : "[info] ") + line.text);
     }
 
     // ---- Time ---------------------------------------------------------------------------
     // The game launches at the first command that advances time (even by nothing).
     void launch()
     {
-        if (launched_) return;
-        launched_ = true;
-        engine_.launch(options_.scene.empty() ? content::first_scene : options_.scene.c_str());
+        if (!driver_.launched()) driver_.launch(options_.scene);
     }
-    void frame()
+    // `n` frames; a quit on the way stops the script at the frame after it.
+    void play_frames(long n)
     {
         playing();
-        engine_.frame(1.0 / options_.fps);
+        if (driver_.frames(n) < n) throw Halt{quit_message};
     }
+    void frame() { play_frames(1); }
     // Time and the player need a running game. After a quit the state stays as the game left
     // it for expectations to read, but nothing more can be played.
     void playing()
     {
         launch();
-        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
+        if (driver_.quit()) throw Halt{quit_message};
     }
     // The player acts on a game that has launched.
     void launched_game()
     {
-        if (!launched_) throw Halt{"the game has not launched yet: advance time first"};
-        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
+        if (!driver_.launched()) throw Halt{"the game has not launched yet: advance time first"};
+        if (driver_.quit()) throw Halt{quit_message};
     }
-    long frames_for(double seconds) const { return std::lround(seconds * options_.fps); }
+    long frames_for(double seconds) const { return driver_.frames_for(seconds); }
 
     // ---- Expressions --------------------------------------------------------------------
     [[noreturn]] static void not_available(const std::string& what)
@@ -174,6 +189,8 @@ private:
     // The value of EXPR, or the reason it resolves to nothing.
     std::variant<InspectValue, std::string> evaluate(const std::string& expr)
     {
+        // A malformed path will never resolve: it stops the script rather than be waited for.
+        if (std::string bad = scenario::expression_error(expr); !bad.empty()) throw Halt{bad};
         if (expr == "scene") return text_value(engine_.scene_name());
         if (expr == "speed") return number_value(engine_.game_speed());
         if (expr == "target-fps") return integer_value(engine_.target_frame_rate());
@@ -187,28 +204,25 @@ private:
             return InspectValue{};
         }
         if (expr == "advert") return text_value(std::string(to_string(engine_.ad_network().on_screen())));
-        if (expr.rfind("banner[", 0) == 0) {
-            int slot = -1;
-            char tail[16] = {};
-            if (std::sscanf(expr.c_str(), "banner[%d]%15s", &slot, tail) == 2 && std::string_view(tail) == ".shown") {
-                return InspectValue::of(engine_.ad_network().banner_shown(slot));
-            }
-            return "\"" + expr + "\" is not banner[N].shown";
-        }
+        // expression_error() has checked the shapes of banner[N].shown and link[N].
+        if (expr.starts_with("banner[")) return InspectValue::of(engine_.ad_network().banner_shown(bracketed(expr)));
         const auto& links = engine_.services().links();
         if (expr == "links") return integer_value(static_cast<long long>(links.size()));
-        if (expr.rfind("link[", 0) == 0) {
-            std::size_t i = 0;
-            char tail = 0;
-            if (std::sscanf(expr.c_str(), "link[%zu%c", &i, &tail) != 2 || tail != ']' || expr.back() != ']')
-                return "\"" + expr + "\" is not link[i]";
+        if (expr.starts_with("link[")) {
+            const auto i = static_cast<std::size_t>(bracketed(expr));
             if (i >= links.size())
                 return "\"" + expr + "\" is outside the links asked for (" + std::to_string(links.size()) + ")";
             return text_value(links[i]);
         }
-        if (expr.size() > 8 && expr.compare(expr.size() - 8, 8, ".texture") == 0)
-            not_available("materials (" + expr + ")");
         return inspector_.resolve(expr);
+    }
+    // The N of a checked `name[N]…`.
+    static int bracketed(std::string_view expr)
+    {
+        const std::size_t open = expr.find('[');
+        const auto n = scenario::index_number(expr.substr(open + 1, expr.find(']') - open - 1));
+        if (!n) throw Halt{"bad number in " + scenario::quote(expr)};
+        return *n;
     }
     InspectValue evaluate_or_halt(const std::string& expr)
     {
@@ -285,22 +299,15 @@ private:
             return;
         }
         ++failed_;
-        std::fprintf(options_.out, "FAIL %s:%d: %s (got %s)\n", script_.file.c_str(), current_->line,
-                     current_->source.c_str(), got.c_str());
+        emit("FAIL " + script_.file + ":" + std::to_string(current_->line) + ": " + current_->source + " (got " + got + ")");
     }
 
     // ---- Commands -----------------------------------------------------------------------
     void execute(const Command& c)
     {
         switch (c.kind) {
-        case Kind::run:
-            playing();
-            for (long i = frames_for(c.seconds); i > 0; --i) frame();
-            break;
-        case Kind::frames:
-            playing();
-            for (long i = c.frames; i > 0; --i) frame();
-            break;
+        case Kind::run: play_frames(frames_for(c.seconds)); break;
+        case Kind::frames: play_frames(c.frames); break;
         case Kind::run_until: {
             playing();
             const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
@@ -322,6 +329,7 @@ private:
         case Kind::click: click(c); break;
         case Kind::type: {
             launched_game();
+            if (std::string bad = scenario::path_error(c.name); !bad.empty()) throw Halt{bad};
             std::string* text = inspector_.text_at(c.name);
             if (text == nullptr) throw Halt{"no text to type into at " + c.name};
             *text = c.other;
@@ -373,9 +381,7 @@ private:
             engine_.crash_reporter().set_dependency_result(c.name == "ok" ? DependencyStatus::available
                                                                           : DependencyStatus::missing);
             break;
-        case Kind::print:
-            std::fprintf(options_.out, "%s = %s\n", c.name.c_str(), evaluate_or_halt(c.name).to_string().c_str());
-            break;
+        case Kind::print: emit(c.name + " = " + evaluate_or_halt(c.name).to_string()); break;
         case Kind::dump: dump(c.name); break;
         }
     }
@@ -450,7 +456,7 @@ private:
         Ref<VehicleController> held = truck;
         truck->throttle = static_cast<float>(c.a);
         truck->steering = static_cast<float>(c.b);
-        for (long i = frames_for(c.seconds); i > 0; --i) frame();
+        play_frames(frames_for(c.seconds));
         if (VehicleController* still = held.get_if()) {
             still->throttle = 0.0f;
             still->steering = 0.0f;
@@ -468,33 +474,30 @@ private:
     {
         const std::optional<int> argument =
             c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
-        if (engine_.services().quit_requested()) throw Halt{"the game has quit; there is nothing left to play"};
-        for (Component* component : inspector_.in_scene_order()) {
-            auto* button = dynamic_cast<Button*>(component);
-            if (button == nullptr || !button->clickable() || !button->binds(c.name, argument)) continue;
-            button->click();
-            return;
-        }
+        if (driver_.quit()) throw Halt{quit_message};
+        if (driver_.click(c.name, argument)) return;
         throw Halt{"no clickable button for " + c.name + (argument ? " " + std::to_string(*argument) : "")};
     }
 
     void dump(const std::string& class_name)
     {
         if (!class_name.empty()) {
-            std::string type = class_name;
+            if (std::string bad = scenario::path_error(class_name); !bad.empty()) throw Halt{bad};
+            std::string_view type = class_name;
             int skip = 0;
             if (auto hash = type.find('#'); hash != std::string::npos) {
-                skip = std::atoi(type.c_str() + hash + 1);
-                type.resize(hash);
+                const auto n = scenario::index_number(type.substr(hash + 1));
+                if (!n) throw Halt{"bad component number in " + scenario::quote(class_name)};
+                skip = *n;
+                type = type.substr(0, hash);
             }
             Component* component = inspector_.find(type, skip);
             if (component == nullptr) throw Halt{"no live component " + class_name};
-            std::fprintf(options_.out, "%s:\n", class_name.c_str());
-            for (const auto& [name, value] : Inspector::fields(*component))
-                std::fprintf(options_.out, "  %s = %s\n", name.c_str(), value.c_str());
+            emit(class_name + ":");
+            for (const auto& [name, value] : Inspector::fields(*component)) emit("  " + name + " = " + value);
             return;
         }
-        std::fprintf(options_.out, "scene %s:\n", engine_.scene_name().c_str());
+        emit("scene " + engine_.scene_name() + ":");
         for (SceneObject* o : engine_.objects())
             if (o->parent() == nullptr) dump_tree(*o, 1);
     }
@@ -503,18 +506,18 @@ private:
         std::string components;
         for (const auto& c : o.components()) components += std::string(components.empty() ? " [" : ", ") + c->type_name();
         if (!components.empty()) components += "]";
-        std::fprintf(options_.out, "%*s%s (%s)%s\n", depth * 2, "", o.name().c_str(), o.active_self() ? "on" : "off",
-                     components.c_str());
+        emit(std::string(static_cast<std::size_t>(depth) * 2, ' ') + o.name() + (o.active_self() ? " (on)" : " (off)") +
+             components);
         for (const SceneObject* child : o.children()) dump_tree(*child, depth + 1);
     }
 
     const scenario::Script& script_;
     const RunnerOptions& options_;
     const scenario::ParseError* bad_line_;
-    Engine engine_;
-    Inspector inspector_;
+    PlayDriver driver_;
+    Engine& engine_;
+    Inspector& inspector_;
     const Command* current_ = nullptr;
-    bool launched_ = false;
     std::size_t log_mark_ = 0;
     std::set<std::size_t> expected_errors_;
     int passed_ = 0;
@@ -525,12 +528,17 @@ private:
 
 int run_scenario(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
 {
-    std::optional<TempDir> scratch;  // a fresh data folder for a run without --data-dir
-    std::filesystem::path data_dir = options.data_dir;
-    if (data_dir.empty()) data_dir = scratch.emplace().path();
+    std::optional<Runner> runner;
+    try {
+        runner.emplace(script, options, bad_line);
+    } catch (const DataFolderInUse& refused) {
+        // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
+        std::fprintf(options.out, "%s\n0 passed, 0 failed\n", refused.what());
+        return 2;
+    }
     // Once the game switches crash reporting on, an uncaught exception leaves its report here.
-    CrashReporter::install_terminate_handler(data_dir);
-    return Runner(script, options, data_dir, bad_line).run();
+    CrashReporter::install_terminate_handler(runner->data_dir());
+    return runner->run();
 }
 
 }  // namespace wh

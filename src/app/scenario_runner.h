@@ -1,5 +1,6 @@
 #pragma once
-// Plays a scenario script on a fresh engine, frame by frame, and checks what the game shows.
+// Plays a scenario script on a fresh game (a PlayDriver, the same the tests drive), frame by
+// frame, and checks what the game shows.
 //
 // The game launches (its first scene built and woken) at the first command that advances
 // time; commands before it shape the launch. Output: the game's log lines as they come

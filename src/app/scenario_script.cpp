@@ -33,6 +33,78 @@ std::string shown(std::string_view word)
     return quote(word.substr(0, cut)) + "...";
 }
 
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// The length of the UTF-8 character at `at`, or 0 when the bytes there are not one: no
+// overlongs, no surrogates, nothing past U+10FFFF.
+std::size_t utf8_length(std::string_view s, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (c < 0x80) return 1;
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+    else return 0;
+    if (at + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[at + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    return len;
+}
+
+// Whether the character at `at` (of `len` bytes) can break or rewrite a line of output: the C0
+// and C1 controls, DEL, and the line and paragraph separators some readers split lines at.
+bool is_control(std::string_view s, std::size_t at, std::size_t len)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (len == 1) return c < 0x20 || c == 0x7F;
+    const auto c1 = static_cast<unsigned char>(s[at + 1]);
+    if (len == 2) return c == 0xC2 && c1 < 0xA0;  // U+0080..U+009F
+    return len == 3 && c == 0xE2 && c1 == 0x80 &&
+           (static_cast<unsigned char>(s[at + 2]) == 0xA8 || static_cast<unsigned char>(s[at + 2]) == 0xA9);
+}
+
+void append_hex_escape(std::string& out, unsigned char c)
+{
+    out += "\\x";
+    out += hex_digits[c >> 4];
+    out += hex_digits[c & 0xF];
+}
+
+// Appends `text` with every control character and every byte outside valid UTF-8 escaped, so
+// that it reads back through a quoted word; with `quotes`, `"` and `\` are escaped as well.
+void append_escaped(std::string& out, std::string_view text, bool quotes)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t len = utf8_length(text, i);
+        if (len == 0) {
+            append_hex_escape(out, static_cast<unsigned char>(c));
+            ++i;
+            continue;
+        }
+        if (is_control(text, i, len)) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == '\0') out += "\\0";
+            else
+                for (std::size_t k = 0; k < len; ++k) append_hex_escape(out, static_cast<unsigned char>(text[i + k]));
+        } else {
+            if (quotes && (c == '"' || c == '\\')) out += '\\';
+            out.append(text, i, len);
+        }
+        i += len;
+    }
+}
+
 // Empty when the line is acceptable; otherwise what is wrong with its bytes.
 std::string check_bytes(std::string_view line)
 {
@@ -42,34 +114,22 @@ std::string check_bytes(std::string_view line)
     }
     for (std::size_t i = 0; i < line.size();) {
         const auto c = static_cast<unsigned char>(line[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t') || c == 0x7F) {
-                constexpr char hex[] = "0123456789abcdef";
-                return std::string("control character 0x") + hex[c >> 4] + hex[c & 0xF] + " in the line";
-            }
-            ++i;
-            continue;
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            return std::string("control character 0x") + hex_digits[c >> 4] + hex_digits[c & 0xF] + " in the line";
         }
-        // Multi-byte sequence: no overlongs, no surrogates, nothing past U+10FFFF.
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        else return "the line is not valid UTF-8";
-        if (i + len > line.size()) return "the line is not valid UTF-8";
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(line[i + k]);
-            if ((cc & 0xC0) != 0x80) return "the line is not valid UTF-8";
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return "the line is not valid UTF-8";
-        }
+        const std::size_t len = utf8_length(line, i);
+        if (len == 0) return "the line is not valid UTF-8";
         i += len;
     }
     return {};
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 struct Word {
@@ -98,10 +158,30 @@ std::string split_words(std::string_view line, std::vector<Word>& words)
                 if (c == '\\') {
                     if (i + 1 == n) break;  // the quote never closes
                     const char e = line[i + 1];
-                    if (e != '"' && e != '\\') {
-                        return "bad escape \"\\" + std::string(1, e) + "\" in a quoted word (only \\\" and \\\\)";
+                    if (e == '"' || e == '\\') word.text += e;
+                    else if (e == 'n') word.text += '\n';
+                    else if (e == 't') word.text += '\t';
+                    else if (e == '0') word.text += '\0';
+                    else if (e == 'x') {
+                        const int high = i + 2 < n ? hex_value(line[i + 2]) : -1;
+                        const int low = i + 3 < n ? hex_value(line[i + 3]) : -1;
+                        if (high < 0 || low < 0) {
+                            // \x and what stands for its digits, short of the closing quote.
+                            std::size_t end = i + 2;
+                            while (end < n && end < i + 4 && line[end] != '"')
+                                end += std::max<std::size_t>(1, utf8_length(line, end));
+                            return "bad escape \"" + std::string(line.substr(i, end - i)) +
+                                   "\" in a quoted word (\\x takes two hex digits)";
+                        }
+                        word.text += static_cast<char>(high * 16 + low);
+                        i += 4;
+                        continue;
+                    } else {
+                        // The whole character after the backslash, so that the message stays UTF-8.
+                        const std::size_t len = std::max<std::size_t>(1, utf8_length(line, i + 1));
+                        return "bad escape \"" + std::string(line.substr(i, 1 + len)) +
+                               "\" in a quoted word (only \\\", \\\\, \\n, \\t, \\0 and \\xNN)";
                     }
-                    word.text += e;
                     i += 2;
                     continue;
                 }
@@ -180,6 +260,26 @@ bool looks_numeric(std::string_view s)
     return !s.empty() && is_digit(s[0]);
 }
 
+// What is wrong with the number `digits` of a path, named `what` in the message; empty when
+// it is a path number.
+std::string index_problem(std::string_view what, std::string_view digits, std::string_view path)
+{
+    if (index_number(digits)) return {};
+    const std::string where = " in " + shown(path);
+    if (digits.empty()) return "missing the " + std::string(what) + where;
+    if (integer_shape(digits) && digits.front() != '+' && digits.front() != '-') {
+        return "the " + std::string(what) + " " + shown(digits) + where + " is out of range (at most " +
+               std::to_string(INT_MAX) + ")";
+    }
+    if (digits.front() == '-' && integer_shape(digits)) {
+        return "the " + std::string(what) + " " + shown(digits) + where + " must not be negative";
+    }
+    if (digits.front() == '+' && integer_shape(digits)) {
+        return "the " + std::string(what) + " " + shown(digits) + where + " is written without a sign";
+    }
+    return "the " + std::string(what) + " " + shown(digits) + where + " is not a whole number";
+}
+
 std::string number_text(double value)
 {
     // Shortest fixed-point spelling that reads back as the same double (at most ~330 chars).
@@ -256,8 +356,11 @@ const Syntax& syntax_of(Kind kind)
 // A name as written back: bare when it reads back the same, else quoted.
 std::string name_word(std::string_view name)
 {
-    const bool bare = !name.empty() && name.front() != '#' && name.find_first_of(" \t\"\\") == std::string_view::npos;
-    return bare ? std::string(name) : quote(name);
+    if (name.empty() || name.front() == '#' || name.find_first_of(" \t") != std::string_view::npos) return quote(name);
+    std::string quoted = quote(name);
+    // Bare when quoting changes nothing inside: no quote, backslash or escaped byte in it.
+    if (quoted.size() == name.size() + 2) return std::string(name);
+    return quoted;
 }
 
 std::string render_value(const Value& v)
@@ -326,7 +429,7 @@ public:
             return finish();
         case Kind::type: {
             const Word* text = nullptr;
-            if (!name(cmd.name, "PATH") || !(text = word("TEXT"))) return false;
+            if (!path(cmd.name, "PATH") || !(text = word("TEXT"))) return false;
             cmd.other = text->text;
             return finish();
         }
@@ -394,7 +497,7 @@ public:
         case Kind::expect: return condition(cmd.condition) && finish();
         case Kind::print: return expression(cmd.name, "EXPR") && finish();
         case Kind::dump:
-            if (more() && !name(cmd.name, "Class")) return false;
+            if (more() && !path(cmd.name, "Class")) return false;
             return finish();
         }
         return fail("unhandled command");
@@ -476,6 +579,14 @@ private:
         if (!w) return false;
         if (w->text.empty()) return fail(std::string(what) + " is empty");
         out = w->text;
+        return true;
+    }
+
+    // A component path, its numbers checked here so that a bad one stops the script at once.
+    bool path(std::string& out, std::string_view what)
+    {
+        if (!name(out, what)) return false;
+        if (std::string bad = path_error(out); !bad.empty()) return fail(std::move(bad));
         return true;
     }
 
@@ -570,6 +681,7 @@ private:
         if (first.find_first_of("=<>!~") != std::string_view::npos) {
             return fail("put blanks around the operator in " + shown(first));
         }
+        if (std::string bad = expression_error(first); !bad.empty()) return fail(std::move(bad));
         out = first;
         return true;
     }
@@ -718,12 +830,80 @@ std::string quote(std::string_view text)
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
+    append_escaped(out, text, true);
     out += '"';
     return out;
+}
+
+std::string escape_controls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, false);
+    return out;
+}
+
+std::optional<int> index_number(std::string_view digits)
+{
+    if (digits.empty()) return std::nullopt;
+    for (const char c : digits)
+        if (!is_digit(c)) return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+std::string path_error(std::string_view path)
+{
+    std::size_t pos = path.find_first_of(".[");
+    const std::string_view head = path.substr(0, pos);
+    if (const auto hash = head.find('#'); hash != std::string_view::npos) {
+        if (std::string bad = index_problem("component number", head.substr(hash + 1), path); !bad.empty()) return bad;
+    }
+    while (pos < path.size()) {
+        if (path[pos] == '[') {
+            const std::size_t close = path.find(']', pos);
+            if (close == std::string_view::npos) return "unclosed [ in " + shown(path);
+            if (std::string bad = index_problem("index", path.substr(pos + 1, close - pos - 1), path); !bad.empty())
+                return bad;
+            pos = close + 1;
+            if (pos < path.size() && path[pos] != '.' && path[pos] != '[')
+                return "expected . or [ after ] in " + shown(path);
+            continue;
+        }
+        const std::size_t begin = pos + 1;  // after the '.'
+        pos = path.find_first_of(".[", begin);
+        const std::string_view name = path.substr(begin, pos == std::string_view::npos ? pos : pos - begin);
+        if (name.empty()) return "missing a name after . in " + shown(path);
+        if (name.find(']') != std::string_view::npos) return "] without [ in " + shown(path);
+    }
+    return {};
+}
+
+std::string expression_error(std::string_view expr)
+{
+    constexpr std::array<std::string_view, 6> readings{"scene", "speed", "target-fps", "controls", "advert", "links"};
+    for (const auto r : readings)
+        if (expr == r) return {};
+    if (expr.starts_with("pref.")) return {};  // a store key is any text
+    if (expr.starts_with("log-count ")) {
+        return log_count_text(expr) ? std::string() : "log-count takes one quoted \"TEXT\", not " + shown(expr);
+    }
+    // banner[N].shown and link[N]: the language's own readings, with nothing else after them.
+    for (const auto [prefix, rest, what] : {std::array<std::string_view, 3>{"banner[", ".shown", "banner slot"},
+                                            std::array<std::string_view, 3>{"link[", "", "link number"}}) {
+        if (!expr.starts_with(prefix)) continue;
+        const std::size_t close = expr.find(']');
+        if (close == std::string_view::npos) return "unclosed [ in " + shown(expr);
+        if (std::string bad = index_problem(what, expr.substr(prefix.size(), close - prefix.size()), expr); !bad.empty())
+            return bad;
+        if (expr.substr(close + 1) != rest) {
+            return shown(expr) + " is not " + std::string(prefix) + "N]" + std::string(rest);
+        }
+        return {};
+    }
+    return path_error(expr);
 }
 
 std::optional<std::string> log_count_text(std::string_view expr)

@@ -6,9 +6,10 @@
 // (the fuzz target compiles it alone).
 //
 // Lines: one command per line; blank lines and comment lines produce nothing. Words are
-// split on blanks (space, tab). A word in double quotes may hold blanks, `\"` and `\\` (no
-// other escapes). `#` at the start of a word starts a comment, so `Class#2.field` stays one
-// word and a `#` inside quotes is text. CRLF endings and a leading UTF-8 byte-order mark are
+// split on blanks (space, tab). A word in double quotes may hold blanks and the escapes `\"`,
+// `\\`, `\n`, `\t`, `\0` (one NUL byte, never octal) and `\xNN` (one byte, two hex digits), so
+// that any text the game prints as a value can be pasted back as a literal. `#` at the start
+// of a word starts a comment, so `Class#2.field` stays one word and a `#` inside quotes is text. CRLF endings and a leading UTF-8 byte-order mark are
 // accepted. A line must be valid UTF-8 without control characters (tab aside) and at most
 // max_line_bytes long.
 //
@@ -21,7 +22,11 @@
 // Expressions (EXPR) are one bare word (`scene`, `pref.KEY`, `Class#2.list[3].member`), or
 // `log-count "TEXT"`. The latter is kept in one string in its canonical spelling,
 // `log-count "TEXT"` with TEXT re-quoted; log_count_text() gets TEXT back out. Expressions are
-// not resolved here: a path that names nothing is the runner's error.
+// not resolved here: a path that names nothing is the runner's error. Their numbers are
+// checked here, though, as are those of `type PATH` and `dump Class#N`: the N of `Class#N`,
+// `[N]`, `banner[N].shown` and `link[N]` is decimal digits only and fits an int, and a bracket
+// closes before a `.`, a `[` or the end. A path that breaks these is malformed, never a path
+// that does not resolve yet (which `run-until` would wait for).
 //
 // Optional arguments that were left out stay std::nullopt: the runner applies the defaults
 // below, and render() writes the command back as it was written.
@@ -122,8 +127,27 @@ std::string_view keyword(Command::Kind kind);
 // same command back (line and source aside).
 std::string render(const Command& command);
 
-// `"…"` with `"` and `\` escaped: how a word with blanks or quotes is written in a script.
+// `"…"`: how any text is written in a script, and how the runner prints a text value. `"` and
+// `\` are escaped, and so is everything that could break or rewrite a line of output: NUL,
+// tab and line feed as `\0`, `\t`, `\n`; the other C0 controls, DEL, the C1 controls
+// (U+0080..U+009F), U+2028 and U+2029, and every byte that is not part of valid UTF-8, byte by
+// byte as `\xNN`. The result is one line of valid UTF-8 that reads back as `text`.
 std::string quote(std::string_view text);
+
+// `text` with the same escapes as quote() for what could break a line, but `"` and `\` as
+// they are and no quotes around it: for a message or log line that must stay one line.
+std::string escape_controls(std::string_view text);
+
+// A path number, the N of `Class#N` or `[N]`: decimal digits only, 0..INT_MAX.
+std::optional<int> index_number(std::string_view digits);
+
+// What is wrong with the numbers and brackets of a component path (`Class#2.list[3].member`,
+// `type PATH`, `dump Class#N`); empty when nothing is.
+std::string path_error(std::string_view path);
+
+// The same for EXPR, where `pref.KEY`, `log-count "TEXT"`, `banner[N].shown` and `link[N]`
+// have their own shapes.
+std::string expression_error(std::string_view expr);
 
 // TEXT for an expression `log-count "TEXT"`; nullopt for any other expression.
 std::optional<std::string> log_count_text(std::string_view expr);

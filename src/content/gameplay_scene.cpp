@@ -1,18 +1,13 @@
 #include "content/gameplay_scene.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "ads/call_ads.h"
+#include "content/figures.h"
 #include "content/scene_kit.h"
 #include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/follow_camera.h"
-#include "platform/rigid_body.h"
-#include "platform/ui_text.h"
-#include "platform/vehicle_controller.h"
-#include "shell/loading.h"
+#include "level/loading.h"
 #include "transport/gameplay.h"
 #include "transport/next_trigger.h"
 #include "transport/player_collision.h"
@@ -22,82 +17,121 @@ namespace wh::content {
 namespace {
 
 // ---- Layout ---------------------------------------------------------------------------------
+// Each level is one straight road from the truck's start; everything on it stands where the truck
+// meets it, in this order: three coins, a dusty stretch, the gate (levels 4 and 9), the animal,
+// the finish.
 
 struct TransportLevel {
-    Place truck;        // truck start
-    glm::vec3 finish;   // centre of the finish
+    Place start;      // the truck's start, facing down the road
+    float finish_at;  // metres along the road
 };
 
 // Each level is its own stretch of country, 2 km from the next, so no two are ever drawn together.
 constexpr std::array<TransportLevel, 10> levels{{
-    {{{0.0f, 0.0f, 0.0f}, 0.0f}, {0.0f, 0.0f, 420.0f}},
-    {{{2000.0f, 0.0f, 0.0f}, 90.0f}, {2450.0f, 0.0f, 0.0f}},
-    {{{4000.0f, 0.0f, 0.0f}, 180.0f}, {4000.0f, 0.0f, -480.0f}},
-    {{{6000.0f, 0.0f, 0.0f}, 270.0f}, {5500.0f, 0.0f, 0.0f}},
-    {{{8000.0f, 0.0f, 0.0f}, 45.0f}, {8300.0f, 0.0f, 300.0f}},
-    {{{10000.0f, 0.0f, 0.0f}, 135.0f}, {10350.0f, 0.0f, -350.0f}},
-    {{{12000.0f, 0.0f, 0.0f}, 225.0f}, {11600.0f, 0.0f, -400.0f}},
-    {{{14000.0f, 0.0f, 0.0f}, 315.0f}, {13600.0f, 0.0f, 400.0f}},
-    {{{16000.0f, 0.0f, 0.0f}, 30.0f}, {16250.0f, 0.0f, 430.0f}},
-    {{{18000.0f, 0.0f, 0.0f}, 300.0f}, {17550.0f, 0.0f, 260.0f}},
+    {{{0.0f, 0.0f, 0.0f}, 0.0f}, 420.0f},
+    {{{2000.0f, 0.0f, 0.0f}, 90.0f}, 450.0f},
+    {{{4000.0f, 0.0f, 0.0f}, 180.0f}, 480.0f},
+    {{{6000.0f, 0.0f, 0.0f}, 270.0f}, 500.0f},
+    {{{8000.0f, 0.0f, 0.0f}, 45.0f}, 425.0f},
+    {{{10000.0f, 0.0f, 0.0f}, 135.0f}, 495.0f},
+    {{{12000.0f, 0.0f, 0.0f}, 225.0f}, 565.0f},
+    {{{14000.0f, 0.0f, 0.0f}, 315.0f}, 565.0f},
+    {{{16000.0f, 0.0f, 0.0f}, 30.0f}, 500.0f},
+    {{{18000.0f, 0.0f, 0.0f}, 300.0f}, 520.0f},
 }};
 
-// The trailer starts hitched, this far behind the truck along its heading.
-constexpr float trailer_distance = 9.0f;
-
-// Along each level's road, measured from the truck's start: three coins, then a dusty stretch,
-// then (in levels 4 and 9) the wall; the animal stands further on and the finish at the end.
 constexpr std::array<float, 3> coin_distances{40.0f, 60.0f, 80.0f};
 constexpr float coin_radius = 1.5f;
+constexpr float coin_height = 1.5f;  // the coin's centre, at the height of the truck's middle
 constexpr float dust_distance = 120.0f;
 constexpr glm::vec3 dust_size{20.0f, 4.0f, 20.0f};
 constexpr float wall_distance = 160.0f;
 constexpr glm::vec3 wall_size{12.0f, 6.0f, 4.0f};
+constexpr std::array<int, 2> wall_levels{4, 9};
 constexpr glm::vec3 animal_volume_size{8.0f, 4.0f, 8.0f};
 constexpr glm::vec3 finish_volume_size{16.0f, 6.0f, 16.0f};
-constexpr glm::vec3 truck_size{2.6f, 3.0f, 7.0f};
-constexpr std::array<int, 2> wall_levels{4, 9};
-
-glm::vec3 forward(float yaw_degrees)
-{
-    const float yaw = yaw_degrees * 3.14159265f / 180.0f;
-    return {std::sin(yaw), 0.0f, std::cos(yaw)};
-}
-
-// A point `distance` along the level's road from the truck's start.
-glm::vec3 along(const Place& start, float distance) { return start.position + forward(start.yaw) * distance; }
-
-Place trailer_start(const Place& truck) { return {along(truck, -trailer_distance), truck.yaw}; }
+constexpr float road_width = 12.0f;
+constexpr float ground_size = 1400.0f;
+constexpr float verge = 7.0f;  // an animal stands this far right of the road's middle
 
 // CUTSCENESTART: the start cutscene of each level, each animal's right after its level's.
-constexpr std::array<const char*, 18> cutscenes{
-    "Cutscene level 0", "Cutscene bear",  "Cutscene level 1", "Cutscene elephant", "Cutscene level 2",
-    "Cutscene lion",    "Cutscene level 3", "Cutscene wolf",  "Cutscene level 4", "Cutscene level 5",
-    "Cutscene eagle",   "Cutscene level 6", "Cutscene crocodile", "Cutscene level 7", "Cutscene fox",
-    "Cutscene level 8", "Cutscene hippo",   "Cutscene level 9"};
+struct Cutscene {
+    const char* name;
+    int level;
+    int animal;  // index into `animals` for an animal's cutscene; -1 for a level's opening
+};
+constexpr std::array<Cutscene, 18> cutscenes{{
+    {"Cutscene level 0", 0, -1}, {"Cutscene bear", 0, 0},      {"Cutscene level 1", 1, -1},
+    {"Cutscene elephant", 1, 1}, {"Cutscene level 2", 2, -1},  {"Cutscene lion", 2, 2},
+    {"Cutscene level 3", 3, -1}, {"Cutscene wolf", 3, 3},      {"Cutscene level 4", 4, -1},
+    {"Cutscene level 5", 5, -1}, {"Cutscene eagle", 5, 4},     {"Cutscene level 6", 6, -1},
+    {"Cutscene crocodile", 6, 5}, {"Cutscene level 7", 7, -1}, {"Cutscene fox", 7, 6},
+    {"Cutscene level 8", 8, -1}, {"Cutscene hippo", 8, 7},     {"Cutscene level 9", 9, -1},
+}};
 
 // cubes: each animal with the level it stands in; the object's name is its volume's tag.
 struct Animal {
     const char* tag;
+    Beast beast;
     int level;
-    glm::vec3 offset;  // from the level's truck start
+    float at;  // metres along the road
 };
 constexpr std::array<Animal, 8> animals{{
-    {"bear", 0, {0.0f, 0.0f, 200.0f}},
-    {"ELEPHANT", 1, {220.0f, 0.0f, 0.0f}},
-    {"LION", 2, {0.0f, 0.0f, -240.0f}},
-    {"wolf", 3, {-250.0f, 0.0f, 0.0f}},
-    {"eagle", 5, {170.0f, 0.0f, -170.0f}},
-    {"crocodail", 6, {-200.0f, 0.0f, -200.0f}},
-    {"fox", 7, {-200.0f, 0.0f, 200.0f}},
-    {"hippo", 8, {120.0f, 0.0f, 210.0f}},
+    {"bear", Beast::bear, 0, 200.0f},
+    {"ELEPHANT", Beast::elephant, 1, 220.0f},
+    {"LION", Beast::lion, 2, 240.0f},
+    {"wolf", Beast::wolf, 3, 250.0f},
+    {"eagle", Beast::eagle, 5, 240.0f},
+    {"crocodail", Beast::crocodile, 6, 283.0f},
+    {"fox", Beast::fox, 7, 283.0f},
+    {"hippo", Beast::hippo, 8, 242.0f},
 }};
+constexpr int fox = 6;  // the jail's animal
+
+// What each level's instruction panel says.
+constexpr std::array<const char*, 10> instructions{
+    "Drive down the road to the bear, then on to the finish.",
+    "Drive to the elephant, then on to the finish.",
+    "Drive to the lion, then on to the finish.",
+    "Drive to the wolf, then on to the finish.",
+    "Drive through the gate and on to the finish.",
+    "Drive to the eagle, then on to the finish.",
+    "Drive to the crocodile, then on to the finish.",
+    "Drive to the fox, then on to the finish.",
+    "Drive to the hippo, then on to the finish.",
+    "Drive through the gate and on to the finish.",
+};
 
 std::string numbered(const char* name, int i) { return std::string(name) + " " + std::to_string(i); }
 
-SceneObject& panel(Engine& engine, std::string name, SceneObject* parent = nullptr)
+const TransportLevel& level(int k) { return levels[static_cast<std::size_t>(k)]; }
+
+// An object at `along` metres down level k's road, turned with the road.
+SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int k, float along, float side = 0.0f,
+                     bool active = true)
 {
-    return object(engine, std::move(name), parent, false);
+    SceneObject& o = object(engine, std::move(name), parent, active);
+    face(o, road_point(level(k).start, along, side), level(k).start.yaw);
+    return o;
+}
+
+// The ground, the road and the trees along it.
+void country(Engine& engine, SceneObject& root, int k)
+{
+    const float length = level(k).finish_at + 60.0f;  // from behind the trailer to past the finish
+    const float middle = level(k).finish_at * 0.5f;
+    shape(on_road(engine, numbered("Ground", k), &root, k, middle), VisualShape::plane,
+          {ground_size, 0.0f, ground_size}, palette::grass);
+    Visual& road = shape(on_road(engine, numbered("Road", k), &root, k, middle), VisualShape::plane,
+                         {road_width, 0.0f, length}, palette::road, {0.0f, 0.02f, 0.0f});
+    for (float z = -length * 0.5f + 5.0f; z < length * 0.5f; z += 12.0f)
+        road.add(VisualShape::plane, {0.3f, 0.0f, 5.0f}, palette::road_line, {0.0f, 0.03f, z});
+    Visual& trees = on_road(engine, numbered("Trees", k), &root, k, 0.0f).add<Visual>();
+    int i = 0;
+    for (float along = 25.0f; along < level(k).finish_at + 40.0f; along += 45.0f, ++i)
+        for (float side : {-1.0f, 1.0f})
+            tree_figure(trees, {side * (18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along},
+                        8.0f + static_cast<float>((i + (side > 0 ? 1 : 0)) % 3));
 }
 
 }  // namespace
@@ -107,142 +141,160 @@ void build_gameplay_scene(Engine& engine)
     // The facade comes first, so it has woken before anything in the scene asks for an advert.
     object(engine, "CallAds").add<CallAds>();
 
-    Loading& loading = loader(engine);
     SceneObject& controller = object(engine, "GAMEPLAY");
     GAMEPLAY& game = controller.add<GAMEPLAY>();
-    game.LL = &loading;
 
-    // The truck and its trailer.
-    SceneObject& truck = object(engine, "Truck");
-    truck.set_tag("Player");
-    truck.add<RigidBody>().freeze_rotation = true;
-    truck.add<VehicleController>();
-    truck.add<Collider>().size = truck_size;
-    PlayerCollision& collision = truck.add<PlayerCollision>();
+    // The truck and trailer, with the gameplay camera and its views.
+    TruckRig rig = truck_rig(engine, "Gameplay camera");
+    PlayerCollision& collision = rig.truck.add<PlayerCollision>();
     collision.game = &game;
-    game.PLAYER = &truck;
-    game.durtparticle = &panel(engine, "Dust", &truck);
-    game.trailer = &object(engine, "Trailer");
-
-    // Cameras.
-    SceneObject& driving_camera = object(engine, "Driving camera");
-    driving_camera.add<Camera>().far_clip = 1000.0f;
-    driving_camera.add<FollowCamera>().target = &truck;
-    game.rcc_cam = &driving_camera;
-    SceneObject& cam = object(engine, "Gameplay camera");
-    game.cam = &cam;
-    for (int i = 0; i < 3; ++i) game.Cam0.push_back(&object(engine, numbered("Camera view", i), &cam, i == 0));
+    game.PLAYER = &rig.truck;
+    game.trailer = &rig.trailer;
+    game.durtparticle = &rig.dust;
+    game.cam = &rig.cam;
+    game.rcc_cam = &rig.rcc_cam;
+    for (SceneObject* v : rig.views) game.Cam0.push_back(v);
 
     AudioSource& coin_sound = object(engine, "Coin sound").add<AudioSource>();
     coin_sound.clip = "coin";
 
-    // Levels: root, start markers, finish, coins, dust, walls, animals.
+    // Levels: root, start markers, country, finish, coins, dust, gates, animals.
     SceneObject& markers = object(engine, "Start markers");
     SceneObject& levels_root = object(engine, "Levels");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
-        const TransportLevel& level = levels[static_cast<std::size_t>(k)];
+        const Place& start = level(k).start;
         SceneObject& root = object(engine, numbered("LEVEL", k), &levels_root, false);
         game.LEVELS.push_back(&root);
-        game.POS.push_back(&marker(engine, numbered("Truck start", k), &markers, level.truck));
-        game.TRAILERPOS.push_back(&marker(engine, numbered("Trailer start", k), &markers, trailer_start(level.truck)));
-        SceneObject& finish = object(engine, numbered("Finish", k), &root);
-        finish.set_position(level.finish);
-        volume(engine, numbered("Finish volume", k), &finish, "complete", finish_volume_size);
+        game.POS.push_back(&marker(engine, numbered("Truck start", k), &markers, start));
+        game.TRAILERPOS.push_back(&marker(engine, numbered("Trailer start", k), &markers,
+                                          {road_point(start, -trailer_distance), start.yaw}));
+        country(engine, root, k);
+        overview(engine, numbered("Level view", k), &root, start);
+
+        SceneObject& finish = on_road(engine, numbered("Finish", k), &root, k, level(k).finish_at);
+        finish_arch_figure(finish.add<Visual>(), finish_volume_size.x);
+        Collider& line = volume(engine, numbered("Finish volume", k), &finish, "complete", finish_volume_size);
+        finish_line_figure(line.object().add<Visual>(), finish_volume_size.x, 3.0f);
         game.FINISHPOINT.push_back(&finish);
 
         for (std::size_t i = 0; i < coin_distances.size(); ++i) {
             const std::string name = "Coin " + std::to_string(k) + "-" + std::to_string(i);
-            const glm::vec3 at = along(level.truck, coin_distances[i]);
-            SceneObject& sparkle = panel(engine, name + " sparkle", &root);
-            SceneObject& burst = panel(engine, name + " burst", &root);
-            sparkle.set_position(at);
-            burst.set_position(at);
+            const float along = coin_distances[i];
+            SceneObject& sparkle = on_road(engine, name + " sparkle", &root, k, along, 0.0f, false);
+            SceneObject& burst = on_road(engine, name + " burst", &root, k, along, 0.0f, false);
+            for (SceneObject* effect : {&sparkle, &burst})
+                effect->set_position(effect->position() + glm::vec3(0.0f, coin_height, 0.0f));
+            sparkle_figure(sparkle.add<Visual>());
+            coin_burst_figure(burst.add<Visual>());
             SceneObject& coin = object(engine, name, &root);
             coin.set_tag("coin");
-            coin.set_position(at);
+            coin.set_position(road_point(start, along) + glm::vec3(0.0f, coin_height, 0.0f));
+            coin.set_rotation(from_euler_degrees({90.0f, start.yaw, 0.0f}));  // on its edge, facing the truck
             Collider& trigger = coin.add<Collider>();
             trigger.shape = Collider::Shape::sphere;
             trigger.radius = coin_radius;
             trigger.trigger = true;
+            coin_figure(coin.add<Visual>());
             NextTrigger& pickup = coin.add<NextTrigger>();
             pickup.Particle = &sparkle;
             pickup.Coins = &burst;
             pickup.Collect = &coin_sound;
         }
-        volume(engine, numbered("Dust", k), &root, "dustparticle", dust_size)
-            .object()
-            .set_position(along(level.truck, dust_distance));
+        Collider& dust = volume(engine, numbered("Dust", k), &root, "dustparticle", dust_size);
+        face(dust.object(), road_point(start, dust_distance), start.yaw);
+        shape(dust.object(), VisualShape::plane, {dust_size.x, 0.0f, dust_size.z}, palette::dust, {0.0f, 0.04f, 0.0f});
     }
-    for (int k : wall_levels)
-        volume(engine, numbered("Wall volume", k), &game.LEVELS[k], "wall", wall_size)
-            .object()
-            .set_position(along(levels[static_cast<std::size_t>(k)].truck, wall_distance));
+    for (int k : wall_levels) {
+        Collider& gate = volume(engine, numbered("Wall volume", k), &game.LEVELS[k], "wall", wall_size);
+        face(gate.object(), road_point(level(k).start, wall_distance), level(k).start.yaw);
+        gate_figure(gate.object().add<Visual>(), wall_size.x);
+    }
     for (const Animal& a : animals) {
-        const TransportLevel& level = levels[static_cast<std::size_t>(a.level)];
-        SceneObject& cube = object(engine, a.tag, &game.LEVELS[a.level]);
+        SceneObject& cube = on_road(engine, a.tag, &game.LEVELS[a.level], a.level, a.at);
         cube.set_tag(a.tag);
-        cube.set_position(level.truck.position + a.offset);
         Collider& trigger = cube.add<Collider>();
         trigger.size = animal_volume_size;
+        trigger.center = {0.0f, animal_volume_size.y * 0.5f, 0.0f};
         trigger.trigger = true;
+        beast_figure(cube.add<Visual>(), a.beast, {verge, 0.0f, 0.0f});  // at the roadside, facing the truck
         game.cubes.push_back(&cube);
     }
+    // The gate's barrier, down until the truck reaches it and then up, in each level with a gate.
     SceneObject& walls = object(engine, "Walls");
-    game.WALL.push_back(&object(engine, "Wall closed", &walls, true));
-    game.WALL.push_back(&object(engine, "Wall open", &walls, false));
+    SceneObject& closed = object(engine, "Wall closed", &walls, true);
+    SceneObject& open = object(engine, "Wall open", &walls, false);
+    for (int k : wall_levels) {
+        barrier_figure(on_road(engine, numbered("Wall closed", k), &closed, k, wall_distance).add<Visual>(),
+                       wall_size.x, true);
+        barrier_figure(on_road(engine, numbered("Wall open", k), &open, k, wall_distance).add<Visual>(), wall_size.x,
+                       false);
+    }
+    game.WALL.push_back(&closed);
+    game.WALL.push_back(&open);
 
-    // Cutscenes and effects.
+    // Cutscenes: each is its view, over the level's start or its animal.
     SceneObject& cutscene_root = object(engine, "Cutscenes");
-    for (const char* name : cutscenes) game.CUTSCENESTART.push_back(&panel(engine, name, &cutscene_root));
+    for (const Cutscene& c : cutscenes) {
+        const Place& start = level(c.level).start;
+        glm::vec3 eye = road_point(start, 22.0f, 12.0f) + glm::vec3(0.0f, 5.0f, 0.0f);
+        glm::vec3 subject = start.position + glm::vec3(0.0f, 1.5f, 0.0f);
+        if (c.animal >= 0) {
+            const float at = animals[static_cast<std::size_t>(c.animal)].at;
+            eye = road_point(start, at - 14.0f, -4.0f) + glm::vec3(0.0f, 4.0f, 0.0f);
+            subject = road_point(start, at, verge) + glm::vec3(0.0f, 1.2f, 0.0f);
+        }
+        game.CUTSCENESTART.push_back(
+            &view_from(engine, c.name, &cutscene_root, view_depth::cutscene, eye, subject, false));
+    }
     SceneObject& fireworks = object(engine, "Fireworks");
-    for (int k = 0; k < 10; ++k) game.FIREWORK.push_back(&panel(engine, numbered("Fireworks level", k), &fireworks));
-    game.FIREWORK.push_back(&panel(engine, "Fireworks finish", &fireworks));
-    game.animal.push_back(&panel(engine, "Zoo animal"));
-    game.kisan.push_back(&panel(engine, "Kisan"));
-    game.zebra.push_back(&panel(engine, "Zebra"));
-    game.jail = &panel(engine, "Jail");
+    for (int k = 0; k < 10; ++k) {
+        SceneObject& show =
+            on_road(engine, numbered("Fireworks level", k), &fireworks, k, level(k).finish_at, 0.0f, false);
+        fireworks_figure(show.add<Visual>(), k);
+        game.FIREWORK.push_back(&show);
+    }
+    // The fireworks of every finish go off over the truck, wherever it finishes.
+    SceneObject& confetti = object(engine, "Fireworks finish", &rig.truck, false);
+    confetti_figure(confetti.add<Visual>());
+    game.FIREWORK.push_back(&confetti);
 
-    // User interface.
-    SceneObject& ui = object(engine, "UI");
-    SceneObject& canvas = panel(engine, "Driving controls", &ui);
-    button(engine, "Pause button", &canvas, game, "pause");
-    button(engine, "Camera button", &canvas, game, "CameraSwitch");
-    button(engine, "Controls button", &canvas, game, "controlchange");
-    game.canvas = &canvas;
+    SceneObject& giraffe = on_road(engine, "Zoo animal", nullptr, 1, 60.0f, -10.0f, false);
+    beast_figure(giraffe.add<Visual>(), Beast::giraffe);
+    game.animal.push_back(&giraffe);
+    SceneObject& kisan = on_road(engine, "Kisan", nullptr, 0, 30.0f, -8.0f, false);
+    farmer_figure(kisan.add<Visual>());
+    game.kisan.push_back(&kisan);
+    SceneObject& zebra = on_road(engine, "Zebra", nullptr, 0, 36.0f, -10.0f, false);
+    beast_figure(zebra.add<Visual>(), Beast::zebra);
+    game.zebra.push_back(&zebra);
+    const Animal& caged = animals[fox];
+    SceneObject& jail = on_road(engine, "Jail", nullptr, caged.level, caged.at, verge, false);
+    cage_figure(jail.add<Visual>());
+    game.jail = &jail;
 
-    SceneObject& skip = panel(engine, "Skip button", &ui);
-    skip.add<Button>().calls(game, "SKIP");
-    game.skipbutton = &skip;
-    SceneObject& fast_forward = panel(engine, "Fast-forward panel", &ui);
-    button(engine, "OK", &fast_forward, game, "ok");
-    game.cutsceneskip = &fast_forward;
-    game.dummyloading = &panel(engine, "Dummy loading", &ui);
-
-    SceneObject& complete = panel(engine, "Level complete panel", &ui);
-    button(engine, "Next", &complete, game, "next");
-    button(engine, "Restart", &complete, game, "RESTART");
-    button(engine, "Home", &complete, game, "HOME");
-    SceneObject& paused = panel(engine, "Pause panel", &ui);
-    button(engine, "Resume", &paused, game, "RESUME");
-    button(engine, "Restart", &paused, game, "RESTART");
-    button(engine, "Home", &paused, game, "HOME");
-    game.PANELS.push_back(&complete);
-    game.PANELS.push_back(&paused);
-
+    // User interface, in drawing order.
+    SceneObject& ui = screen(engine, "UI", nullptr);
+    game.canvas = &driving_controls(engine, ui, game);
+    game.skipbutton = &skip_button(engine, ui, game);
+    game.cutsceneskip = &fast_forward_panel(engine, ui, game);
     // Each instruction panel's button leads on to driving.
     for (int k = 0; k < 10; ++k) {
-        SceneObject& instruction = panel(engine, numbered("Instruction", k), &ui);
-        object(engine, "Start driving", &instruction)
-            .add<Button>()
-            .switches(instruction, false)
-            .switches(canvas, true)
+        const Instruction shown = instruction_panel(engine, ui, numbered("Instruction", k), numbered("Level", k + 1),
+                                                    instructions[static_cast<std::size_t>(k)], "Start driving");
+        shown.button.switches(shown.panel, false)
+            .switches(*game.canvas, true)
             .calls(game, "ok")
             .calls(collision, "engine");
-        game.instruction.push_back(&instruction);
+        game.instruction.push_back(&shown.panel);
     }
-    SceneObject& warning = object(engine, "Advert warning", &ui);
-    warning.add<Text>().text = "Advert in 3 seconds";
-    game.adWarningText = &warning;
+    SceneObject& complete = level_complete_panel(engine, ui, game);
+    SceneObject& paused = pause_panel(engine, ui, game);
+    game.PANELS.push_back(&complete);
+    game.PANELS.push_back(&paused);
+    game.dummyloading = &loading_panel(engine, ui, "Dummy loading");
+    game.adWarningText = &advert_warning(engine, ui);
+
+    game.LL = &loader(engine);
 }
 
 }  // namespace wh::content

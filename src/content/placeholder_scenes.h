@@ -1,6 +1,6 @@
 #pragma once
 // NOTE: a stand-in for the feeding mode's scene, so that its level buttons have somewhere to
-// go until that scene is built. It holds its loader and nothing else.
+// go until that scene is built. It holds its loader and a note that the mode is on its way.
 
 namespace wh {
 class Engine;

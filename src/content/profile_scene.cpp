@@ -10,56 +10,87 @@
 namespace wh::content {
 
 namespace {
+using namespace ui_style;
+
 constexpr int avatars_per_group = 4;  // male 0-3, female 4-7
 constexpr int flag_count = 8;
+constexpr int flags_per_row = 4;
+
+// The avatar and flag panels share one place and size, under the title.
+constexpr Pin choice_panel{centre, {1320.0f, 680.0f}, {0.0f, 70.0f}};
+constexpr glm::vec2 avatar_size{240.0f, 240.0f};
+constexpr glm::vec2 flag_size{240.0f, 160.0f};
+constexpr float choice_column = 290.0f;
+
+float column_x(int column) { return (static_cast<float>(column) - 1.5f) * choice_column; }
 }  // namespace
 
 void build_profile_scene(Engine& engine)
 {
     object(engine, "CallAds").add<CallAds>();
-    Loading& loading = loader(engine);
 
-    SceneObject& screen = object(engine, "Profile");
-    main& choices = screen.add<main>();
-    PROFILER& panels = screen.add<PROFILER>();
-    choices.LL = &loading;
+    SceneObject& profile = screen(engine, "Profile", nullptr, true, ui_style::backdrop);
+    main& choices = profile.add<main>();
+    PROFILER& panels = profile.add<PROFILER>();
     for (int i = 0; i < 2 * avatars_per_group; ++i)
         choices.Avtars.push_back((i < avatars_per_group ? "avatar_male_" : "avatar_female_") + std::to_string(i));
     for (int k = 0; k < flag_count; ++k) choices.flag.push_back("flag_" + std::to_string(k));
 
-    // What the player has chosen so far, always on screen.
-    SceneObject& card = object(engine, "Profile card", &screen);
-    Image& avatar = object(engine, "Avatar picture", &card).add<Image>();
-    avatar.picture = choices.Avtars.front();
-    Image& flag = object(engine, "Flag picture", &card).add<Image>();
-    flag.picture = choices.flag.front();
+    text(engine, "Title", &profile, {top, {960.0f, 130.0f}, {0.0f, 60.0f}}, "Your profile", title);
+
+    // What the player has chosen so far, always on screen, top left.
+    SceneObject& card = panel(engine, "Profile card", &profile, {top_left, {420.0f, 200.0f}, {40.0f, 40.0f}}, true);
+    Image& avatar =
+        image(engine, "Avatar picture", &card, {left, {170.0f, 170.0f}, {15.0f, 0.0f}}, choices.Avtars.front());
+    Image& flag = image(engine, "Flag picture", &card, {right, {200.0f, 134.0f}, {-15.0f, 0.0f}}, choices.flag.front());
     choices.ProfilePic = &avatar;
     choices.flagpic = &flag;
 
     // The avatar panel opens with the male group; the quit button is on it.
-    SceneObject& avatars = object(engine, "Avatar panel", &screen);
-    SceneObject& male = object(engine, "Male avatars", &avatars);
-    SceneObject& female = object(engine, "Female avatars", &avatars, false);
-    for (int i = 0; i < 2 * avatars_per_group; ++i)
-        button(engine, "Avatar " + std::to_string(i), i < avatars_per_group ? &male : &female, choices,
-               "ProfilePicChange", i);
-    button(engine, "Female avatars button", &male, panels, "MALEPANEL");
-    button(engine, "Male avatars button", &female, panels, "FEMALEPANEL");
-    button(engine, "Continue", &avatars, choices, "profilepic");
-    button(engine, "Watch an advert", &avatars, choices, "comprofile");
-    button(engine, "Quit", &avatars, panels, "EXIT");
+    SceneObject& avatars = panel(engine, "Avatar panel", &profile, choice_panel, true);
+    SceneObject& male = screen(engine, "Male avatars", &avatars);
+    SceneObject& female = screen(engine, "Female avatars", &avatars, false);
+    for (SceneObject* group : {&male, &female}) group->get<UiRect>()->stretch(0.0f, 20.0f, 0.0f, 220.0f);
+    for (int i = 0; i < 2 * avatars_per_group; ++i) {
+        Button& b = button(engine, "Avatar " + std::to_string(i), i < avatars_per_group ? &male : &female,
+                           {top, avatar_size, {column_x(i % avatars_per_group), 10.0f}}, "", choices,
+                           "ProfilePicChange", i);
+        b.object().get<Image>()->picture = choices.Avtars[static_cast<std::size_t>(i)];
+        b.object().get<Image>()->colour = {};
+    }
+    button(engine, "Female avatars button", &male, {bottom, {440.0f, 130.0f}, {0.0f, -10.0f}}, "Female avatars", panels,
+           "MALEPANEL");
+    button(engine, "Male avatars button", &female, {bottom, {440.0f, 130.0f}, {0.0f, -10.0f}}, "Male avatars", panels,
+           "FEMALEPANEL");
+    button(engine, "Continue", &avatars, {bottom, {360.0f, 150.0f}, {0.0f, -40.0f}}, "Continue", choices, "profilepic");
+    Button& advert = button(engine, "Watch an advert", &avatars, {bottom_left, {380.0f, 140.0f}, {40.0f, -45.0f}},
+                            "Watch an advert", choices, "comprofile");
+    advert.object().get<Image>()->colour = quiet_fill;
+    advert.label_colour = ink;
+    button(engine, "Quit", &avatars, {bottom_right, {260.0f, 140.0f}, {-40.0f, -45.0f}}, "Quit", panels, "EXIT");
 
-    SceneObject& flags = object(engine, "Flag panel", &screen, false);
-    for (int k = 0; k < flag_count; ++k) button(engine, "Flag " + std::to_string(k), &flags, choices, "flagPicChange", k);
-    button(engine, "Back", &flags, panels, "FLAG");
+    SceneObject& flags = panel(engine, "Flag panel", &profile, choice_panel);
+    for (int k = 0; k < flag_count; ++k) {
+        const glm::vec2 at{column_x(k % flags_per_row), 40.0f + 200.0f * static_cast<float>(k / flags_per_row)};
+        Button& b = button(engine, "Flag " + std::to_string(k), &flags, {top, flag_size, at}, "", choices,
+                           "flagPicChange", k);
+        b.object().get<Image>()->picture = choices.flag[static_cast<std::size_t>(k)];
+        b.object().get<Image>()->colour = {};
+    }
+    button(engine, "Back", &flags, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", panels, "FLAG");
 
-    SceneObject& final_panel = object(engine, "Final panel", &screen, false);
-    choices.placeholder = &object(engine, "Name", &final_panel).add<Text>();
-    button(engine, "Create", &final_panel, choices, "Creats");
+    SceneObject& final_panel = panel(engine, "Final panel", &profile, {centre, {1100.0f, 560.0f}, {0.0f, 60.0f}});
+    text(engine, "Name label", &final_panel, {top, {900.0f, 90.0f}, {0.0f, 40.0f}}, "Your name", label);
+    Text& name = text(engine, "Name", &final_panel, {top, {760.0f, 120.0f}, {0.0f, 150.0f}}, "", label);
+    name.colour = dark_ink;
+    name.object().add<Image>().picture = "text_field";
+    choices.placeholder = &name;
+    button(engine, "Create", &final_panel, {bottom, {400.0f, 150.0f}, {0.0f, -50.0f}}, "Create", choices, "Creats");
 
-    SceneObject& quit = object(engine, "Quit confirmation", &screen, false);
-    button(engine, "Yes", &quit, panels, "YES");
-    button(engine, "No", &quit, panels, "EXITBACK");
+    SceneObject& quit = panel(engine, "Quit confirmation", &profile, {centre, {900.0f, 480.0f}});
+    text(engine, "Quit question", &quit, {top, {800.0f, 120.0f}, {0.0f, 50.0f}}, "Quit the game?", heading);
+    button(engine, "Yes", &quit, {bottom, {300.0f, 140.0f}, {-180.0f, -50.0f}}, "Yes", panels, "YES");
+    button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", panels, "EXITBACK");
 
     choices.profilepanel = &avatars;
     choices.FLAGPANEL = &flags;
@@ -69,6 +100,8 @@ void build_profile_scene(Engine& engine)
     panels.EXITPANEL = &quit;
     panels.MALE = &male;
     panels.FEMALE = &female;
+
+    choices.LL = &loader(engine);
 }
 
 }  // namespace wh::content

@@ -1,17 +1,23 @@
 #include "content/scenes.h"
 
+#include "ads/reward_delivery.h"
 #include "content/gameplay_scene.h"
 #include "content/mainmenu_scene.h"
 #include "content/placeholder_scenes.h"
 #include "content/profile_scene.h"
 #include "content/splash_scene.h"
 #include "platform/scene_registry.h"
-#include "shell/scene_names.h"
+#include "core/scene_names.h"
+#include "transport/gameplay.h"
 
 namespace wh::content {
 
 void add_scenes(SceneRegistry& registry)
 {
+    // The advertising manager grants an opening's fast-forward through this table, which the
+    // modes above it fill in.
+    reward_targets().transport_level = &GAMEPLAY::reward_opening;
+
     registry.add(scenes::splash, build_splash_scene);
     registry.add(scenes::profile, build_profile_scene);
     registry.add(scenes::MainMenu, build_mainmenu_scene);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <utility>
+
+#include "platform/engine.h"
+#include "platform/timer_queue.h"
 
 namespace wh {
 
 namespace {
 
-constexpr double due_tolerance = 1e-7;  // real time summed frame by frame drifts a little
 constexpr AdValue impression_value{1000, "USD"};
 
 constexpr std::string_view no_fill = "No fill.";
@@ -26,6 +27,12 @@ bool rewarded(AdFormat format)
 }
 
 AdReward reward_for(AdFormat) { return {"coins", 10.0}; }
+
+// What an advert's handler is, for the error line of one that stops: "rewarded closed".
+std::string event_name(AdFormat format, std::string_view event)
+{
+    return std::string(to_string(format)) + " " + std::string(event);
+}
 
 }  // namespace
 
@@ -119,39 +126,20 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
     std::vector<AdRequestRecord> requests;
     int responses = 0;
 
-    struct Pending {
-        std::uint64_t frame;
-        std::function<void()> run;
-    };
-    std::map<std::pair<double, std::uint64_t>, Pending> queue;  // by (due time, request order)
-    std::uint64_t order = 0;
+    TimerQueue<std::function<void()>> queue;
 
     void record(std::string text, std::vector<std::string> keywords = {})
     {
         requests.push_back({std::move(text), std::move(keywords), now, frame});
     }
 
-    void queue_at(double due, std::function<void()> run)
-    {
-        queue.emplace(std::pair{due, order++}, Pending{frame, std::move(run)});
-    }
+    void queue_at(double due, std::function<void()> run) { queue.push(due, frame, std::move(run)); }
 
     void deliver(double real_now, std::uint64_t this_frame)
     {
         now = real_now;
         frame = this_frame;
-        auto it = queue.begin();
-        while (it != queue.end() && it->first.first <= real_now + due_tolerance) {
-            if (it->second.frame >= this_frame) {  // queued this frame: next frame at the earliest
-                ++it;
-                continue;
-            }
-            const auto key = it->first;
-            auto run = std::move(it->second.run);
-            queue.erase(it);
-            run();
-            it = queue.upper_bound(key);
-        }
+        queue.run_due(real_now, this_frame, [](std::function<void()>& run) { run(); });
     }
 
     // ---- Banners --------------------------------------------------------------------------
@@ -163,8 +151,9 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
         queue_at(now, [view] {
             view->impression_pending_ = false;
             if (!view->shown()) return;
-            if (view->events.impression) view->events.impression();
-            if (view->shown() && view->events.paid) view->events.paid(impression_value);
+            if (view->events.impression) deliver_to(view->owner_, "banner impression", view->events.impression);
+            if (view->shown() && view->events.paid)
+                deliver_to(view->owner_, "banner paid", [&] { view->events.paid(impression_value); });
         });
     }
 
@@ -174,13 +163,15 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
         queue_at(now + latency, [this, view, filled] {
             if (view->destroyed_) return;
             if (!filled) {
-                if (view->events.load_failed) view->events.load_failed(AdError{std::string(no_fill)});
+                if (view->events.load_failed)
+                    deliver_to(view->owner_, "banner load failed",
+                               [&] { view->events.load_failed(AdError{std::string(no_fill)}); });
                 return;
             }
             const bool was_shown = view->shown();
             view->loaded_ = true;
             if (!was_shown && view->shown()) came_on_screen(view);
-            if (view->events.loaded) view->events.loaded();
+            if (view->events.loaded) deliver_to(view->owner_, "banner loaded", view->events.loaded);
         });
     }
 
@@ -191,18 +182,27 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
 
     // ---- Full-screen adverts --------------------------------------------------------------
 
-    void raise(const std::shared_ptr<FullScreenAd>& ad, std::function<void()> FullScreenAdEvents::*event)
+    void raise(const std::shared_ptr<FullScreenAd>& ad, std::function<void()> FullScreenAdEvents::*event,
+               std::string_view name)
     {
-        queue_at(now, [ad, event] {
-            if (!ad->destroyed_ && ad->events.*event) (ad->events.*event)();
+        queue_at(now, [ad, event, what = event_name(ad->format_, name)] {
+            if (!ad->destroyed_ && ad->events.*event) deliver_to(ad->owner_, what, ad->events.*event);
         });
     }
 
     void fail_to_open(const std::shared_ptr<FullScreenAd>& ad, std::string_view text)
     {
         queue_at(now, [ad, error = AdError{std::string(text)}] {
-            if (!ad->destroyed_ && ad->events.failed_to_open) ad->events.failed_to_open(error);
+            if (!ad->destroyed_ && ad->events.failed_to_open)
+                deliver_to(ad->owner_, event_name(ad->format_, "failed to open"),
+                           [&] { ad->events.failed_to_open(error); });
         });
+    }
+
+    void give_reward(const std::shared_ptr<FullScreenAd>& ad)
+    {
+        if (ad->on_reward_)
+            deliver_to(ad->owner_, event_name(ad->format_, "reward"), [&] { ad->on_reward_(reward_for(ad->format_)); });
     }
 
     void queue_reward(const std::shared_ptr<FullScreenAd>& ad, double due)
@@ -210,7 +210,7 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
         queue_at(due, [this, ad] {
             if (ad->destroyed_ || ad->rewarded_ || current != ad) return;
             ad->rewarded_ = true;
-            if (ad->on_reward_) ad->on_reward_(reward_for(ad->format_));
+            give_reward(ad);
         });
     }
 
@@ -219,8 +219,8 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
         const auto ad = current;
         if (!ad || !rewarded(ad->format_) || ad->rewarded_) return false;
         ad->rewarded_ = true;
-        queue_at(now, [ad] {
-            if (!ad->destroyed_ && ad->on_reward_) ad->on_reward_(reward_for(ad->format_));
+        queue_at(now, [this, ad] {
+            if (!ad->destroyed_) give_reward(ad);
         });
         return true;
     }
@@ -234,10 +234,11 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
 
         ad->on_reward_ = std::move(on_reward);
         current = ad;
-        raise(ad, &FullScreenAdEvents::opened);
-        raise(ad, &FullScreenAdEvents::impression);
+        raise(ad, &FullScreenAdEvents::opened, "opened");
+        raise(ad, &FullScreenAdEvents::impression, "impression");
         queue_at(now, [ad] {
-            if (!ad->destroyed_ && ad->events.paid) ad->events.paid(impression_value);
+            if (!ad->destroyed_ && ad->events.paid)
+                deliver_to(ad->owner_, event_name(ad->format_, "paid"), [&] { ad->events.paid(impression_value); });
         });
         if (!auto_close) return;
         const double due = now + auto_close_seconds;
@@ -245,7 +246,7 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
         queue_at(due, [this, ad] {
             if (current != ad) return;  // closed or destroyed already
             current.reset();
-            if (ad->events.closed) ad->events.closed();
+            if (ad->events.closed) deliver_to(ad->owner_, event_name(ad->format_, "closed"), ad->events.closed);
         });
     }
 };
@@ -281,7 +282,7 @@ bool AdNetwork::close_current()
 {
     auto ad = std::exchange(state_->current, nullptr);
     if (!ad) return false;
-    state_->raise(ad, &FullScreenAdEvents::closed);
+    state_->raise(ad, &FullScreenAdEvents::closed, "closed");
     return true;
 }
 
@@ -290,7 +291,7 @@ bool AdNetwork::reward_current() { return state_->reward_current(); }
 bool AdNetwork::click_current()
 {
     if (!state_->current) return false;
-    state_->raise(state_->current, &FullScreenAdEvents::clicked);
+    state_->raise(state_->current, &FullScreenAdEvents::clicked, "clicked");
     return true;
 }
 
@@ -318,7 +319,7 @@ std::vector<std::shared_ptr<BannerView>> AdNetwork::live_banners() const { retur
 bool AdNetwork::initialized() const { return state_->initialized; }
 const std::vector<AdRequestRecord>& AdNetwork::requests() const { return state_->requests; }
 
-void AdNetwork::initialize(std::function<void()> on_complete)
+void AdNetwork::initialize(Component& owner, std::function<void()> on_complete)
 {
     State& s = *state_;
     s.record("initialize");
@@ -326,43 +327,49 @@ void AdNetwork::initialize(std::function<void()> on_complete)
         if (!s.init_seconds) return;  // start-up never completes
         s.init_due = s.now + std::max(0.0, *s.init_seconds);
     }
-    s.queue_at(std::max(s.now, *s.init_due), [&s, on_complete = std::move(on_complete)] {
+    s.queue_at(std::max(s.now, *s.init_due), [&s, owner = owner.handle(), on_complete = std::move(on_complete)] {
         s.initialized = true;
-        if (on_complete) on_complete();
+        if (on_complete) deliver_to(owner, "ads start-up", on_complete);
     });
 }
 
-std::shared_ptr<BannerView> AdNetwork::create_banner(int slot, std::string unit_id, BannerSize size,
-                                                     BannerPosition position)
+std::shared_ptr<BannerView> AdNetwork::create_banner(Component& owner, int slot, std::string unit_id,
+                                                     BannerSize size, BannerPosition position)
 {
     state_->record("create banner " + std::to_string(slot) + " " + unit_id + " " + std::string(to_string(size)) +
                    " " + std::string(to_string(position)));
-    auto view = std::make_shared<BannerView>(state_, slot, std::move(unit_id), size, position);
+    auto view = std::make_shared<BannerView>(state_, owner.handle(), slot, std::move(unit_id), size, position);
     state_->banners.push_back(view);
     return view;
 }
 
-void AdNetwork::load(AdFormat format, std::string unit_id, std::vector<std::string> keywords, LoadHandler on_loaded)
+void AdNetwork::load(Component& owner, AdFormat format, std::string unit_id, std::vector<std::string> keywords,
+                     LoadHandler on_loaded)
 {
     State& s = *state_;
     s.record("load " + std::string(to_string(format)) + " " + unit_id, keywords);
     const bool filled = s.fill[index(format)];
-    s.queue_at(s.now + s.latency, [&s, format, filled, unit_id = std::move(unit_id), on_loaded = std::move(on_loaded)] {
+    s.queue_at(s.now + s.latency, [&s, owner = owner.handle(), format, filled, unit_id = std::move(unit_id),
+                                   on_loaded = std::move(on_loaded)] {
         if (!on_loaded) return;
-        if (format == AdFormat::banner) return on_loaded(nullptr, AdError{std::string(not_full_screen)});
-        if (!filled) return on_loaded(nullptr, AdError{std::string(no_fill)});
+        const std::string what = event_name(format, "load answer");
+        if (format == AdFormat::banner)
+            return void(deliver_to(owner, what, [&] { on_loaded(nullptr, AdError{std::string(not_full_screen)}); }));
+        if (!filled) return void(deliver_to(owner, what, [&] { on_loaded(nullptr, AdError{std::string(no_fill)}); }));
         std::string description = std::string(to_string(format)) + " response " + std::to_string(++s.responses) +
                                   " for " + unit_id + " (simulated network)";
         std::weak_ptr<State> network = s.shared_from_this();
-        on_loaded(std::make_shared<FullScreenAd>(network, format, unit_id, std::move(description)), std::nullopt);
+        auto ad = std::make_shared<FullScreenAd>(network, owner, format, unit_id, std::move(description));
+        deliver_to(owner, what, [&] { on_loaded(ad, std::nullopt); });
     });
 }
 
 // ---- BannerView --------------------------------------------------------------------------------
 
-BannerView::BannerView(std::weak_ptr<AdNetwork::State> network, int slot, std::string unit_id, BannerSize size,
-                       BannerPosition position)
-    : network_(std::move(network)), slot_(slot), unit_id_(std::move(unit_id)), size_(size), position_(position)
+BannerView::BannerView(std::weak_ptr<AdNetwork::State> network, Handle owner, int slot, std::string unit_id,
+                       BannerSize size, BannerPosition position)
+    : network_(std::move(network)), owner_(owner), slot_(slot), unit_id_(std::move(unit_id)), size_(size),
+      position_(position)
 {
 }
 
@@ -403,9 +410,9 @@ void BannerView::destroy()
 
 // ---- FullScreenAd ------------------------------------------------------------------------------
 
-FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork::State> network, AdFormat format, std::string unit_id,
-                           std::string response_description)
-    : network_(std::move(network)), format_(format), unit_id_(std::move(unit_id)),
+FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork::State> network, Handle owner, AdFormat format,
+                           std::string unit_id, std::string response_description)
+    : network_(std::move(network)), owner_(owner), format_(format), unit_id_(std::move(unit_id)),
       description_(std::move(response_description))
 {
 }

@@ -11,9 +11,17 @@
 //     - calls deliver(real_now, frame) once per frame (deliver sets the clock as well).
 //   deliver runs every queued answer and event whose due real time has come, in order of due
 //   time (ties: request order), but never one queued in the same frame number: an answer never
-//   arrives inside the call that asked for it, nor later in that frame. This is the only way
-//   answers and events reach the game. Handlers run one at a time, each taken off the queue
-//   first; if one throws, the exception leaves deliver and whatever else is due runs next call.
+//   arrives inside the call that asked for it, nor later in that frame (TimerQueue's rule). This
+//   is the only way answers and events reach the game.
+//
+// Owners
+//   Every request names the component it is for: a load, a banner view, start-up. A load's
+//   advert and a view keep their owner, and every answer and event of theirs — load answers,
+//   banner and advert events, rewards — runs for it, through its engine's guard: a missing
+//   reference met in a handler logs an error line and stops that handler only, and the network
+//   and the rest of the frame go on (any other exception leaves deliver; what else is due runs
+//   at the next). Once the owner is destroyed its handlers are dropped; the network itself
+//   carries on as before (an advert still closes, start-up still completes).
 //
 // Banners
 //   A view is on screen (BannerView::shown) while its ad has loaded, it is not hidden and it is
@@ -46,7 +54,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handle.h"
+
 namespace wh {
+
+class Component;
 
 enum class AdFormat { banner, interstitial, app_open, rewarded, rewarded_interstitial };
 inline constexpr std::size_t ad_format_count = 5;
@@ -163,12 +175,15 @@ public:
 
     // ---- SDK surface (the game) -----------------------------------------------------------
     // Start-up; `on_complete` runs once when it completes (timed from the first call).
-    void initialize(std::function<void()> on_complete);
-    // `slot` is the game's banner slot number, which banner_shown() answers for.
-    std::shared_ptr<BannerView> create_banner(int slot, std::string unit_id, BannerSize size,
+    void initialize(Component& owner, std::function<void()> on_complete);
+    // `slot` is the game's banner slot number, which banner_shown() answers for. The view's
+    // events run for `owner`.
+    std::shared_ptr<BannerView> create_banner(Component& owner, int slot, std::string unit_id, BannerSize size,
                                               BannerPosition position);
-    // A full-screen advert; `on_loaded` gets exactly one of the advert and an error.
-    void load(AdFormat format, std::string unit_id, std::vector<std::string> keywords, LoadHandler on_loaded);
+    // A full-screen advert; `on_loaded` gets exactly one of the advert and an error. The
+    // advert's events and reward run for `owner` too.
+    void load(Component& owner, AdFormat format, std::string unit_id, std::vector<std::string> keywords,
+              LoadHandler on_loaded);
 
     struct State;  // the network itself, shared weakly with its views and adverts
 
@@ -179,8 +194,8 @@ private:
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     // Made by AdNetwork::create_banner.
-    BannerView(std::weak_ptr<AdNetwork::State> network, int slot, std::string unit_id, BannerSize size,
-               BannerPosition position);
+    BannerView(std::weak_ptr<AdNetwork::State> network, Handle owner, int slot, std::string unit_id,
+               BannerSize size, BannerPosition position);
 
     BannerEvents events;
 
@@ -202,6 +217,7 @@ private:
     friend struct AdNetwork::State;
 
     std::weak_ptr<AdNetwork::State> network_;
+    Handle owner_;
     int slot_;
     std::string unit_id_;
     BannerSize size_;
@@ -217,7 +233,7 @@ public:
     using RewardHandler = std::function<void(const AdReward&)>;
 
     // Made by the network when a load fills.
-    FullScreenAd(std::weak_ptr<AdNetwork::State> network, AdFormat format, std::string unit_id,
+    FullScreenAd(std::weak_ptr<AdNetwork::State> network, Handle owner, AdFormat format, std::string unit_id,
                  std::string response_description);
 
     FullScreenAdEvents events;
@@ -236,6 +252,7 @@ private:
     friend struct AdNetwork::State;
 
     std::weak_ptr<AdNetwork::State> network_;
+    Handle owner_;
     AdFormat format_;
     std::string unit_id_;
     std::string description_;

@@ -1,5 +1,7 @@
 #pragma once
-// A camera. The game only chooses its far clip distance (how far the world is drawn).
+// A camera: a view of the world from its object's world pose, looking along the object's +Z with
+// +Y up. Every view the game switches is one. Which camera the player sees is the engine's one
+// rule (Engine::current_camera): the highest `depth` among the cameras active in the hierarchy.
 
 #include "platform/component.h"
 
@@ -8,8 +10,12 @@ namespace wh {
 class Camera : public Component {
     WH_COMPONENT(Camera)
 public:
-    float far_clip = 1000.0f;
-    WH_FIELDS(far_clip)
+    float field_of_view = 60.0f;  // vertical, degrees
+    float near_clip = 0.3f;       // metres
+    float far_clip = 1000.0f;     // metres: how far the world is drawn
+    int depth = 0;                // a view shown over others outranks them
+
+    WH_FIELDS(field_of_view, near_clip, far_clip, depth)
 };
 
 }  // namespace wh

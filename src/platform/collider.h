@@ -3,6 +3,8 @@
 // reports enter, stay and leave between a trigger and any other collider to the components of
 // both objects (Component::on_trigger_enter / _stay / _leave, with the other collider).
 
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "platform/component.h"
@@ -25,7 +27,17 @@ public:
     // Half extents of the world-axis box around the collider.
     glm::vec3 half_extents() const;
 
-    WH_FIELDS(trigger, radius)
+    WH_FIELDS(shape, size, radius, center, trigger)
+
+    friend std::span<const char* const> enum_names(Shape)
+    {
+        static constexpr const char* names[] = {"box", "sphere"};
+        return names;
+    }
+
+private:
+    friend class Physics;
+    std::uint32_t proxy_ = 0xffffffffu;  // physics's record of it; none until it joins
 };
 
 }  // namespace wh

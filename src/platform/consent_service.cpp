@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "platform/engine.h"
+
 namespace wh {
 
 namespace {
-constexpr double due_tolerance = 1e-7;
 constexpr std::string_view update_failed = "Consent info update failed.";
 constexpr std::string_view form_failed = "Consent form failed.";
 constexpr ConsentAnswer answers[] = {ConsentAnswer::none, ConsentAnswer::form, ConsentAnswer::error,
@@ -39,34 +40,29 @@ void ConsentService::set_clock(double real_now, std::uint64_t frame)
 void ConsentService::deliver(double real_now, std::uint64_t frame)
 {
     set_clock(real_now, frame);
-    // Answers queued by a handler below carry this frame and stop the walk.
-    while (!pending_.empty() && pending_.front().frame < frame && pending_.front().due <= real_now + due_tolerance) {
-        auto run = std::move(pending_.front().run);
-        pending_.pop_front();
-        run();
-    }
+    pending_.run_due(real_now, frame, [](std::function<void()>& run) { run(); });
 }
 
-void ConsentService::queue(std::function<void()> run) { pending_.push_back({now_, frame_, std::move(run)}); }
+void ConsentService::queue(std::function<void()> run) { pending_.push(now_, frame_, std::move(run)); }
 
-void ConsentService::update(ConsentRequest request, Done on_done)
+void ConsentService::update(Component& owner, ConsentRequest request, Done on_done)
 {
     last_under_age_ = request.under_age;
     std::optional<std::string> error;
     if (answer_ == ConsentAnswer::error) error = std::string(update_failed);
-    queue([on_done = std::move(on_done), error = std::move(error)] {
-        if (on_done) on_done(error);
+    queue([owner = owner.handle(), on_done = std::move(on_done), error = std::move(error)] {
+        if (on_done) deliver_to(owner, "consent update answer", [&] { on_done(error); });
     });
 }
 
-void ConsentService::load_and_show_form_if_required(Done on_done)
+void ConsentService::load_and_show_form_if_required(Component& owner, Done on_done)
 {
     const ConsentAnswer answer = answer_;
-    queue([this, answer, on_done = std::move(on_done)] {
+    queue([this, owner = owner.handle(), answer, on_done = std::move(on_done)] {
         std::optional<std::string> error;
         if (answer == ConsentAnswer::form) form_shown_ = true;
         if (answer == ConsentAnswer::form_error) error = std::string(form_failed);
-        if (on_done) on_done(error);
+        if (on_done) deliver_to(owner, "consent form answer", [&] { on_done(error); });
     });
 }
 

@@ -8,6 +8,9 @@
 // game thread (it sets the clock too). An answer is due at once but never arrives in the frame
 // that asked: each comes from the first deliver of a later frame, in request order.
 //
+// Owners: as the ad network's. Each request names the component it is for; its answer runs for
+// that component through its engine's guard, and is dropped once the component is destroyed.
+//
 // Answers (read when the request is made)
 //   none        update ok; form step ok, no form shown
 //   form        update ok; form step shows the form, ok
@@ -15,13 +18,16 @@
 //   form-error  update ok; form step fails with "Consent form failed."
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/timer_queue.h"
+
 namespace wh {
+
+class Component;
 
 enum class ConsentAnswer { none, form, error, form_error };
 std::string_view to_string(ConsentAnswer answer);  // "none", "form", "error", "form-error"
@@ -45,8 +51,8 @@ public:
     ConsentAnswer answer() const { return answer_; }
 
     // ---- SDK surface (the game) -----------------------------------------------------------
-    void update(ConsentRequest request, Done on_done);
-    void load_and_show_form_if_required(Done on_done);
+    void update(Component& owner, ConsentRequest request, Done on_done);
+    void load_and_show_form_if_required(Component& owner, Done on_done);
 
     // ---- Readings (tests) -----------------------------------------------------------------
     // Whether a form has been shown to the player (set when that answer is delivered).
@@ -55,17 +61,12 @@ public:
     std::optional<bool> last_under_age() const { return last_under_age_; }
 
 private:
-    struct Pending {
-        double due;
-        std::uint64_t frame;
-        std::function<void()> run;
-    };
     void queue(std::function<void()> run);
 
     ConsentAnswer answer_ = ConsentAnswer::none;
     double now_ = 0.0;
     std::uint64_t frame_ = 0;
-    std::deque<Pending> pending_;  // in request order; due times never decrease
+    TimerQueue<std::function<void()>> pending_;
     bool form_shown_ = false;
     std::optional<bool> last_under_age_;
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/engine.h"
+
 namespace wh {
 
 namespace {
@@ -58,15 +60,22 @@ std::string_view to_string(DependencyStatus status)
 
 CrashReporter::CrashReporter() { fatal_reporting_on.store(false); }
 
-CrashReporter::~CrashReporter()
+CrashReporter::~CrashReporter() { wait_for_checks(); }
+
+void CrashReporter::wait_for_checks()
 {
     for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
 }
 
-void CrashReporter::check_dependencies(DependencyHandler on_done)
+void CrashReporter::check_dependencies(Component& owner, DependencyHandler on_done)
 {
-    workers_.emplace_back([status = result_, on_done = std::move(on_done)] {
-        if (on_done) on_done(status);
+    // Taken here, on the game thread: the worker touches nothing of the game's but the post.
+    Engine& engine = owner.engine();
+    workers_.emplace_back([&engine, owner = owner.handle(), status = result_, on_done = std::move(on_done)]() mutable {
+        engine.post_to_game_thread(owner, "dependency check answer", [status, on_done = std::move(on_done)] {
+            if (on_done) on_done(status);
+        });
     });
 }
 

@@ -4,6 +4,10 @@
 //
 // The engine owns one reporter. Fatal reporting is program-wide, as the terminate handler that
 // reads it is; a new reporter starts with it off.
+//
+// The dependency check runs on a worker thread of its own; its answer reaches the game the one
+// way work of another thread does, Engine::post_to_game_thread, so the game hears it on the game
+// thread, at the start of a frame, for the component that asked.
 
 #include <chrono>
 #include <exception>
@@ -16,6 +20,8 @@
 #include <vector>
 
 namespace wh {
+
+class Component;
 
 enum class DependencyStatus { available, missing };
 std::string_view to_string(DependencyStatus status);  // "available", "missing"
@@ -39,12 +45,14 @@ public:
     void set_dependency_result(DependencyStatus status) { result_ = status; }
     DependencyStatus dependency_result() const { return result_; }
 
-    // Completes on a worker thread of its own, which calls `on_done` once with the status and
-    // ends. `on_done` therefore runs concurrently with the game thread, possibly before this
-    // call returns: it may touch only thread-safe things (the log; an atomic or a mutex-guarded
-    // value the game reads later) — never scene objects, components or the other services —
-    // and must not throw. It always runs before the reporter is destroyed.
-    void check_dependencies(DependencyHandler on_done);
+    // Runs the check on a worker thread of its own, which posts the answer to the game thread
+    // of `owner`'s engine and ends: `on_done` runs once, on the game thread, at the start of the
+    // first frame after the worker has finished, for `owner` through the guard — never inside
+    // this call, and not at all once `owner` is destroyed. It may do anything game code does.
+    // That engine must outlive the check, as the engine's own reporter always makes it.
+    void check_dependencies(Component& owner, DependencyHandler on_done);
+    // Waits until every check asked for so far has posted its answer (the destructor does too).
+    void wait_for_checks();
 
     void set_fatal_reporting(bool on);
     bool fatal_reporting() const;

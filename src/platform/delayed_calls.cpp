@@ -1,68 +1,164 @@
 #include "platform/delayed_calls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine.h"
 
 namespace wh {
 
 namespace {
-constexpr double due_tolerance = 1e-7;  // as for routine waits
-
-template <class Call>
-bool later(const Call& a, const Call& b)
-{
-    return a.at != b.at ? a.at > b.at : a.order > b.order;
-}
+// Sweep cancelled ids out of the queue once they are this many more than the live ones; the
+// slack keeps a small queue from being swept over and over.
+constexpr std::size_t sweep_slack = 64;
 }  // namespace
+
+const DelayedCalls::Chain* DelayedCalls::find_chain(Handle target, std::string_view name) const
+{
+    auto it = by_target_.find(key(target));
+    if (it == by_target_.end()) return nullptr;
+    for (const Chain& chain : it->second)
+        if (chain.name == name) return &chain;
+    return nullptr;
+}
+
+DelayedCalls::Chain* DelayedCalls::find_chain(Handle target, std::string_view name)
+{
+    return const_cast<Chain*>(std::as_const(*this).find_chain(target, name));
+}
 
 void DelayedCalls::schedule(Component& target, std::string_view name, double seconds)
 {
-    heap_.push_back({engine_.game_time() + std::max(0.0, seconds), order_++, engine_.frame_count(),
-                     target.handle(), std::string(name)});
-    std::push_heap(heap_.begin(), heap_.end(), later<Call>);
+    std::uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    } else {
+        index = free_.back();
+        free_.pop_back();
+    }
+    const Handle handle = target.handle();
+    Chain* chain = find_chain(handle, name);
+    if (chain == nullptr) chain = &by_target_[key(handle)].emplace_back(Chain{std::string(name)});
+
+    Slot& slot = slots_[index];
+    slot.name.assign(name);
+    slot.target = handle;
+    slot.prev = none;
+    slot.next = chain->head;
+    slot.live = true;
+    if (chain->head != none) slots_[chain->head].prev = index;
+    chain->head = index;
+    ++chain->length;
+    ++live_;
+    queue_.push(engine_.game_time() + std::max(0.0, seconds), engine_.frame_count(), Id{index, slot.generation});
+}
+
+void DelayedCalls::free_slot(std::uint32_t index)
+{
+    Slot& slot = slots_[index];
+    slot.live = false;
+    slot.name.clear();
+    slot.target = {};
+    slot.prev = slot.next = none;
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(index);
+    --live_;
+}
+
+void DelayedCalls::take_out(std::uint32_t index)
+{
+    Slot& slot = slots_[index];
+    auto it = by_target_.find(key(slot.target));
+    if (it != by_target_.end()) {
+        Chains& chains = it->second;
+        auto chain = std::find_if(chains.begin(), chains.end(), [&](const Chain& c) { return c.name == slot.name; });
+        if (chain != chains.end()) {
+            if (slot.prev != none) slots_[slot.prev].next = slot.next;
+            if (slot.next != none) slots_[slot.next].prev = slot.prev;
+            if (chain->head == index) chain->head = slot.next;
+            if (--chain->length == 0) {
+                *chain = std::move(chains.back());
+                chains.pop_back();
+                if (chains.empty()) by_target_.erase(it);
+            }
+        }
+    }
+    free_slot(index);
 }
 
 void DelayedCalls::cancel(const Component& target, std::string_view name)
 {
-    for (auto* calls : {&heap_, &set_aside_})
-        for (Call& call : *calls)
-            if (call.target == target.handle() && call.name == name) call.cancelled = true;
+    auto it = by_target_.find(key(target.handle()));
+    if (it == by_target_.end()) return;
+    Chains& chains = it->second;
+    auto chain = std::find_if(chains.begin(), chains.end(), [&](const Chain& c) { return c.name == name; });
+    if (chain == chains.end()) return;
+    for (std::uint32_t i = chain->head; i != none;) {
+        const std::uint32_t next = slots_[i].next;
+        free_slot(i);
+        i = next;
+    }
+    *chain = std::move(chains.back());
+    chains.pop_back();
+    if (chains.empty()) by_target_.erase(it);
+    sweep_if_stale();
+}
+
+void DelayedCalls::cancel_all(const Component& target)
+{
+    auto it = by_target_.find(key(target.handle()));
+    if (it == by_target_.end()) return;
+    for (const Chain& chain : it->second)
+        for (std::uint32_t i = chain.head; i != none;) {
+            const std::uint32_t next = slots_[i].next;
+            free_slot(i);
+            i = next;
+        }
+    by_target_.erase(it);
+    sweep_if_stale();
+}
+
+void DelayedCalls::sweep_if_stale()
+{
+    // Every live call has exactly one id in the queue; the rest are cancelled ones.
+    if (queue_.size() <= 2 * live_ + sweep_slack) return;
+    queue_.remove_if([&](const Id& id) {
+        const Slot& slot = slots_[id.slot];
+        return !slot.live || slot.generation != id.generation;
+    });
 }
 
 std::size_t DelayedCalls::pending(const Component& target, std::string_view name) const
 {
-    return static_cast<std::size_t>(std::count_if(heap_.begin(), heap_.end(), [&](const Call& c) {
-        return !c.cancelled && c.target == target.handle() && c.name == name;
-    }));
+    const Chain* chain = find_chain(target.handle(), name);
+    return chain != nullptr ? chain->length : 0;
 }
 
 void DelayedCalls::fire_due()
 {
-    const double now = engine_.game_time();
-    const std::uint64_t frame = engine_.frame_count();
-    while (!heap_.empty() && heap_.front().at <= now + due_tolerance) {
-        std::pop_heap(heap_.begin(), heap_.end(), later<Call>);
-        Call call = std::move(heap_.back());
-        heap_.pop_back();
-        if (call.cancelled) continue;
-        auto* target = static_cast<Component*>(HandleTable::resolve(call.target));
-        if (target == nullptr) continue;  // destroyed with its component
-        if (call.asked_in_frame == frame) {
-            set_aside_.push_back(std::move(call));
-            continue;
-        }
-        engine_.guard(*target, call.name, [&] {
-            if (!target->call_handler(call.name, std::nullopt))
-                throw ContentError(std::string(target->type_name()) + " has no operation \"" + call.name +
-                                   "\"");
+    queue_.run_due(engine_.game_time(), engine_.frame_count(), [&](Id id) {
+        const Slot& slot = slots_[id.slot];
+        if (!slot.live || slot.generation != id.generation) return;  // cancelled
+        auto* target = static_cast<Component*>(HandleTable::resolve(slot.target));
+        const std::string name = slot.name;
+        // Out before it runs: the operation may ask for, cancel or count calls of its own name.
+        take_out(id.slot);
+        if (target == nullptr) return;  // destroyed with its component
+        engine_.guard(*target, name, [&] {
+            if (!target->call_handler(name, std::nullopt))
+                throw ContentError(std::string(target->type_name()) + " has no operation \"" + name + "\"");
         });
-    }
-    for (Call& call : set_aside_) {
-        heap_.push_back(std::move(call));
-        std::push_heap(heap_.begin(), heap_.end(), later<Call>);
-    }
-    set_aside_.clear();
+    });
+}
+
+void DelayedCalls::clear()
+{
+    queue_.clear();
+    slots_.clear();
+    free_.clear();
+    by_target_.clear();
+    live_ = 0;
 }
 
 }  // namespace wh

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/camera.h"
+#include "platform/vehicle_controller.h"
+
 namespace wh {
 
 Engine* Engine::current_ = nullptr;
@@ -9,32 +12,25 @@ Engine* Engine::current_ = nullptr;
 namespace {
 constexpr double max_frame_seconds = 1.0 / 3.0;
 
-std::vector<void (*)()>& static_resets()
-{
-    static std::vector<void (*)()> resets;
-    return resets;
-}
+// The platform's own program-wide statics, every one of them.
+void reset_platform_statics() { VehicleController::set_control_scheme(0); }
 }  // namespace
-
-bool ProgramStatics::add(void (*reset)())
-{
-    static_resets().push_back(reset);
-    return true;
-}
-
-void ProgramStatics::reset_all()
-{
-    for (auto reset : static_resets()) reset();
-}
 
 Engine::Engine(const EngineConfig& config)
     : data_dir_(config.data_dir),
+      folder_lock_(config.data_dir),
+      reset_statics_(config.reset_statics),
       prefs_(std::make_unique<PreferenceStore>(config.data_dir / "preferences.db", log_)),
       routines_(*this),
       delayed_calls_(*this),
       physics_(*this)
 {
-    ProgramStatics::reset_all();
+    // A store on memory alone has said why already, and there is nothing for a second game to
+    // spoil; an unguarded store on disk is worth a line of its own.
+    if (!folder_lock_.held() && prefs_->saves_to_disk())
+        log_.error("data folder: " + folder_lock_.problem() + "; a second game on it would not be stopped");
+    reset_platform_statics();
+    if (reset_statics_ != nullptr) reset_statics_();
     current_ = this;
 }
 
@@ -43,7 +39,8 @@ Engine::~Engine()
     routines_.stop_all();
     delayed_calls_.clear();
     objects_.clear();
-    ProgramStatics::reset_all();
+    reset_platform_statics();
+    if (reset_statics_ != nullptr) reset_statics_();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -170,6 +167,16 @@ private:
 };
 }  // namespace
 
+Camera* Engine::current_camera() const
+{
+    Camera* best = nullptr;
+    for (Component* c : components_) {  // build order, so a later camera of equal depth wins
+        auto* camera = dynamic_cast<Camera*>(c);
+        if (camera != nullptr && camera->active() && (best == nullptr || camera->depth >= best->depth)) best = camera;
+    }
+    return best;
+}
+
 void Engine::register_component(Component& component)
 {
     NameReferences namer(component.type_name());
@@ -180,6 +187,7 @@ void Engine::register_component(Component& component)
     auto at = components_.end();
     while (at != components_.begin() && (*(at - 1))->object().serial_ > serial) --at;
     components_.insert(at, &component);
+    physics_.add(component);
     if (!building_ && component.object().active_in_hierarchy()) wake(component);
 }
 
@@ -204,6 +212,7 @@ void Engine::hierarchy_changed(SceneObject& object, bool was_active)
     std::vector<SceneObject*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
+    for (SceneObject* o : subtree) physics_.object_changed(*o);
 
     if (!object.active_in_hierarchy_) {
         for (SceneObject* o : subtree)
@@ -230,6 +239,8 @@ void Engine::mark_destroyed(SceneObject& object)
         o->handle_ = {};
         for (auto& c : o->components_) {
             routines_.stop_for(*c, true);
+            delayed_calls_.cancel_all(*c);
+            physics_.remove(*c);
             HandleTable::remove(c->handle_);
             c->handle_ = {};
         }
@@ -257,6 +268,24 @@ void Engine::notify_background(bool paused)
 
 // ---- Frame --------------------------------------------------------------------------------
 
+void Engine::post_to_game_thread(Handle owner, std::string what, std::function<void()> code)
+{
+    const std::lock_guard lock(posted_mutex_);
+    posted_.push_back({owner, std::move(what), std::move(code)});
+}
+
+void Engine::run_posted()
+{
+    // Work posted while this runs (from here or another thread) waits for the next frame.
+    std::vector<Posted> batch;
+    {
+        const std::lock_guard lock(posted_mutex_);
+        batch.swap(posted_);
+    }
+    for (Posted& p : batch)
+        if (p.code) deliver_to(p.owner, p.what, p.code);
+}
+
 void Engine::frame(double real_seconds)
 {
     ++frame_count_;
@@ -265,6 +294,7 @@ void Engine::frame(double real_seconds)
     game_time_ += frame_time_;
     real_time_ += real_seconds;
     log_.take_posted();
+    run_posted();
     ad_network_.deliver(real_time_, frame_count_);
     consent_.deliver(real_time_, frame_count_);
     physics_.advance(frame_time_);

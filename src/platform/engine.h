@@ -17,8 +17,11 @@
 // One frame (Engine::frame)
 //   1. Time: frame time = real time since the last frame, capped at 1/3 s, × game speed; the
 //      game clock advances by the frame time and the real clock by the real time. Log lines
-//      written from other threads join the log. The simulated outside world (ad network,
-//      consent service) delivers the answers and events that are due.
+//      written from other threads join the log, then work posted from other threads
+//      (post_to_game_thread) runs, in the order posted. The simulated outside world (ad
+//      network, then consent service) delivers the answers and events that are due. Each of
+//      these runs for the component that asked, through the guard, and is dropped once that
+//      component is destroyed.
 //   2. Physics steps at its fixed step of game time and reports trigger contacts (Physics's
 //      header gives the step).
 //   3. Start phase: components woken and not yet started start.
@@ -37,15 +40,30 @@
 //   no list is changed under a walk.
 //
 // Errors: game code that meets a missing reference throws ContentError; the engine catches it
-// where it called the game (a hook, a button handler, a delayed call, one routine step), logs
-// an error line naming the component and field, and stops only that call.
+// where it called the game (a hook, a button handler, a delayed call, one routine step, an
+// answer of the outside world, posted work), logs an error line naming the component and
+// field, and stops only that call.
+//
+// Program-wide statics (the vehicle control scheme, the game's shared instances and reward
+// codes) reset when an engine is made and when it goes, through explicit lists: the platform's
+// own in engine.cpp, the game's through EngineConfig::reset_statics. A fresh engine therefore
+// starts them fresh, whatever a static-library link kept or dropped.
+//
+// The current camera (Engine::current_camera), the one view the player sees: of the cameras
+// whose object is active in the hierarchy, the one with the highest depth; among equal depths,
+// the one built last. Scenes switch views by switching their objects, and give a view shown
+// over others a higher depth (a cutscene over the driving views, the driving views over a
+// level's fallback view), so the answer holds whatever else happens to be on. No camera on:
+// nullptr, a screen of UI only.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ad_network.h"
@@ -53,8 +71,10 @@
 #include "platform/component.h"
 #include "platform/consent_service.h"
 #include "platform/crash_reporter.h"
+#include "platform/data_folder_lock.h"
 #include "platform/delayed_calls.h"
 #include "platform/log.h"
+#include "platform/materials.h"
 #include "platform/physics.h"
 #include "platform/preference_store.h"
 #include "platform/routine_scheduler.h"
@@ -65,9 +85,15 @@
 
 namespace wh {
 
+class Camera;
+
 struct EngineConfig {
-    // Where the preference store lives.
+    // Where the preference store lives. One engine at a time holds a folder: the constructor
+    // throws DataFolderInUse, before it has touched anything, when another holds it.
     std::filesystem::path data_dir;
+    // Resets the game's program-wide statics; the game passes its one list (content's
+    // reset_program_statics). nullptr: the engine runs no game, only the platform's list.
+    void (*reset_statics)() = nullptr;
 };
 
 class Engine {
@@ -113,6 +139,10 @@ public:
     // Tools (the runner, tests) see every change of an object's own active flag.
     using ActivationObserver = std::function<void(const SceneObject&, bool on)>;
     void observe_activation(ActivationObserver observer) { activation_observers_.push_back(std::move(observer)); }
+    // The view the player sees, by the rule at the top of this header; nullptr when none is on.
+    Camera* current_camera() const;
+    // The run's materials by name, shared by every scene (a skin changed in one shows in all).
+    Materials& materials() { return materials_; }
 
     // ---- Frame loop -----------------------------------------------------------------------
     void frame(double real_seconds);
@@ -158,6 +188,12 @@ public:
     }
     void report(const ContentError& error, const Component& component, std::string_view where);
 
+    // Runs `code` on the game thread at the start of the next frame (step 1), for the component
+    // behind `owner` (its handle, taken on the game thread) and through the guard; dropped when
+    // that component is gone by then. Thread-safe: the one way work done on another thread
+    // reaches the game.
+    void post_to_game_thread(Handle owner, std::string what, std::function<void()> code);
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -173,11 +209,23 @@ private:
     void change_scene();
     void replace_scene(const std::string& scene);
     void free_destroyed();
+    void run_posted();
 
     static Engine* current_;
 
     std::filesystem::path data_dir_;
+    // First, so a second game on the folder stops before anything else is set up.
+    DataFolderLock folder_lock_;
     Log log_;
+    // Before the crash reporter, whose workers post here until it has joined them.
+    struct Posted {
+        Handle owner;
+        std::string what;
+        std::function<void()> code;
+    };
+    std::mutex posted_mutex_;
+    std::vector<Posted> posted_;
+    void (*reset_statics_)() = nullptr;  // the game's list (EngineConfig::reset_statics)
     Services services_;
     TouchInput touch_;
     AdNetwork ad_network_;
@@ -188,6 +236,7 @@ private:
     RoutineScheduler routines_;
     DelayedCalls delayed_calls_;
     Physics physics_;
+    Materials materials_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
@@ -220,12 +269,14 @@ T* shared_instance(Ref<T>& cache)
     return cache.get_if();
 }
 
-// Program-wide statics of the game (shared instances, reward codes) register a reset here; a
-// fresh engine resets them all, so a test or scenario that starts over starts them fresh too.
-class ProgramStatics {
-public:
-    static bool add(void (*reset)());
-    static void reset_all();
-};
+// Runs an answer for the component that asked — an SDK's answer or event, posted work — through
+// its engine's guard, or not at all when it is gone. Returns whether it ran to its end.
+template <class F>
+bool deliver_to(Handle owner, std::string_view where, F&& code)
+{
+    auto* component = static_cast<Component*>(HandleTable::resolve(owner));
+    if (component == nullptr) return false;
+    return component->engine().guard(*component, where, std::forward<F>(code));
+}
 
 }  // namespace wh

@@ -15,7 +15,7 @@ public:
     Ref<SceneObject> target;
     glm::vec3 offset{0.0f, 4.0f, -10.0f};  // in the target's frame: +Z ahead, +Y up
 
-    WH_FIELDS(target)
+    WH_FIELDS(target, offset)
 
 protected:
     void update() override;

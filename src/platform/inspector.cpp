@@ -1,16 +1,21 @@
 #include "platform/inspector.h"
 
+#include <algorithm>
 #include <charconv>
-#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/camera.h"
+#include "platform/colour.h"
 #include "platform/engine.h"
+#include "platform/material.h"
 #include "platform/rigid_body.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
+#include "platform/visual.h"
 
 namespace wh {
 
@@ -30,12 +35,74 @@ std::string number_text(double v)
     return std::string(buffer, end);
 }
 
-std::string quoted(const std::string& text)
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// The length of the UTF-8 character at `at`, or 0 when the bytes there are not one (an
+// overlong form, a surrogate, past U+10FFFF, cut short).
+std::size_t utf8_length(std::string_view s, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (c < 0x80) return 1;
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+    else return 0;
+    if (at + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[at + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+// What could break or rewrite a line of output: the C0 and C1 controls, DEL, and the line and
+// paragraph separators some readers split lines at.
+bool is_control(std::string_view s, std::size_t at, std::size_t len)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (len == 1) return c < 0x20 || c == 0x7F;
+    const auto c1 = static_cast<unsigned char>(s[at + 1]);
+    if (len == 2) return c == 0xC2 && c1 < 0xA0;
+    return len == 3 && c == 0xE2 && c1 == 0x80 &&
+           (static_cast<unsigned char>(s[at + 2]) == 0xA8 || static_cast<unsigned char>(s[at + 2]) == 0xA9);
+}
+
+// A text as the scenario language writes it, so that a printed value pastes back as a literal
+// and is always one line: `"` and `\` escaped, NUL, tab and line feed as \0 \t \n, every other
+// control and every byte outside valid UTF-8 as \xNN. The scenario parser's quote() writes the
+// same; a test holds the two together.
+std::string quoted_text(std::string_view text)
 {
     std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    auto hex = [&out](unsigned char c) {
+        out += "\\x";
+        out += hex_digits[c >> 4];
+        out += hex_digits[c & 0xF];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t len = utf8_length(text, i);
+        if (len == 0) {
+            hex(static_cast<unsigned char>(c));
+            ++i;
+            continue;
+        }
+        if (is_control(text, i, len)) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == '\0') out += "\\0";
+            else
+                for (std::size_t k = 0; k < len; ++k) hex(static_cast<unsigned char>(text[i + k]));
+        } else {
+            if (c == '"' || c == '\\') out += '\\';
+            out.append(text, i, len);
+        }
+        i += len;
     }
     return out + "\"";
 }
@@ -51,12 +118,55 @@ InspectValue of_ref(const RefBase& ref)
     return v;
 }
 
+// ---- Engine value types, as dump shows them ----
+
+// #RRGGBBAA, each channel rounded to 0..255.
+std::string colour_text(const Colour& c)
+{
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buffer;
+}
+
+std::string vec2_text(const glm::vec2& v) { return "(" + number_text(v.x) + "," + number_text(v.y) + ")"; }
+
+std::string material_text(const std::shared_ptr<Material>& m)
+{
+    if (!m) return "absent";
+    return "{texture " + InspectValue::of(m->main_texture).to_string() + ", colour " + colour_text(m->colour) + "}";
+}
+
+std::string part_text(VisualPart& p)
+{
+    return EnumField(p.shape).name() + " " + InspectValue::of(p.size).to_string() + " at " +
+           InspectValue::of(p.offset).to_string() + " " + colour_text(p.colour);
+}
+
+std::string binding_text(const ButtonBinding& b)
+{
+    if (b.kind == ButtonBinding::Kind::switch_object)
+        return of_ref(b.object).to_string() + (b.on ? " on" : " off");
+    const Component* target = b.target.get_if();
+    return std::string(target != nullptr ? target->type_name() : "absent") + "." + b.handler +
+           (b.argument ? "(" + std::to_string(*b.argument) + ")" : "");
+}
+
+template <class T, class F>
+std::string list_text(std::vector<T>& items, F&& text_of)
+{
+    std::string s = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + text_of(items[i]);
+    return s + "]";
+}
+
 // Where a path stands while it is walked.
 struct Cursor {
     InspectValue value;
     const RefListBase* list = nullptr;  // a list field, waiting for [i]
     std::vector<std::string>* names = nullptr;  // a list of names, waiting for [i]
     std::string* text = nullptr;        // the string field behind `value`, for typing
+    Material* material = nullptr;       // a material field, for its .texture and .colour
 };
 
 // Finds one field by name and reads it.
@@ -80,6 +190,15 @@ public:
     void field(const char* name, std::vector<std::string>& v) override
     {
         if (take(name, InspectValue{})) found->names = &v;
+    }
+    void field(const char* name, glm::vec2& v) override { take(name, InspectValue::of(glm::vec3(v, 0.0f))); }
+    void field(const char* name, glm::vec3& v) override { take(name, InspectValue::of(v)); }
+    void field(const char* name, glm::quat& v) override { take(name, InspectValue::of(euler_degrees(v))); }
+    void field(const char* name, Colour& v) override { take(name, InspectValue::of(colour_text(v))); }
+    void field(const char* name, const EnumField& v) override { take(name, InspectValue::of(v.name())); }
+    void field(const char* name, std::shared_ptr<Material>& v) override
+    {
+        if (take(name, v ? InspectValue::of(material_text(v)) : InspectValue{})) found->material = v.get();
     }
 
 private:
@@ -114,6 +233,21 @@ public:
         for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + of_ref(v.entry(i)).to_string();
         out.emplace_back(name, s + "]");
     }
+    void field(const char* name, glm::vec2& v) override { out.emplace_back(name, vec2_text(v)); }
+    void field(const char* name, glm::vec3& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
+    // A rotation shows as Euler degrees, as an object's rotation does.
+    void field(const char* name, glm::quat& v) override
+    {
+        out.emplace_back(name, InspectValue::of(euler_degrees(v)).to_string());
+    }
+    void field(const char* name, Colour& v) override { out.emplace_back(name, colour_text(v)); }
+    void field(const char* name, const EnumField& v) override { out.emplace_back(name, v.name()); }
+    void field(const char* name, std::shared_ptr<Material>& v) override { out.emplace_back(name, material_text(v)); }
+    void field(const char* name, std::vector<VisualPart>& v) override { out.emplace_back(name, list_text(v, part_text)); }
+    void field(const char* name, std::vector<ButtonBinding>& v) override
+    {
+        out.emplace_back(name, list_text(v, binding_text));
+    }
 };
 
 template <class T>
@@ -147,11 +281,15 @@ std::optional<InspectValue> property(SceneObject& o, std::string_view name)
         if (auto* t = on<TextBase>(o)) return InspectValue::of(t->text);
     if (name == "interactable")
         if (auto* b = on<Button>(o)) return InspectValue::of(b->interactable);
+    if (name == "texture")  // the main texture of the object's visual's material
+        if (auto* v = on<Visual>(o)) return v->material ? InspectValue::of(v->material->main_texture) : InspectValue{};
     return std::nullopt;
 }
 
+// A component number or list index: decimal digits only (no sign, no blanks), fitting an int.
 std::optional<int> parse_index(std::string_view s)
 {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     int i = 0;
     auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), i);
     if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -207,7 +345,7 @@ std::string InspectValue::to_string() const
     case Kind::boolean: return boolean ? "true" : "false";
     case Kind::integer: return std::to_string(integer);
     case Kind::number: return number_text(number);
-    case Kind::text: return quoted(text);
+    case Kind::text: return quoted_text(text);
     case Kind::vector:
         return "(" + number_text(vector.x) + "," + number_text(vector.y) + "," + number_text(vector.z) + ")";
     case Kind::object: return object->name();
@@ -250,7 +388,7 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
     int skip = 0;
     if (auto hash = head.find('#'); hash != std::string_view::npos) {
         auto n = parse_index(head.substr(hash + 1));
-        if (!n || *n < 0) return "bad component number in \"" + std::string(head) + "\"";
+        if (!n) return "bad component number in \"" + std::string(head) + "\"";
         skip = *n;
         head = head.substr(0, hash);
     }
@@ -268,10 +406,12 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
             if (close == std::string_view::npos) return "unclosed [ in \"" + std::string(path) + "\"";
             auto index = parse_index(path.substr(pos + 1, close - pos - 1));
             const std::string entry(path.substr(0, close + 1));
-            if ((cursor.list == nullptr && cursor.names == nullptr) || !index)
-                return "\"" + entry + "\" is not a list entry";
+            if (!index) return "bad index in \"" + entry + "\"";
+            if (close + 1 < path.size() && path[close + 1] != '.' && path[close + 1] != '[')
+                return "expected . or [ after \"" + entry + "\"";
+            if (cursor.list == nullptr && cursor.names == nullptr) return "\"" + entry + "\" is not a list entry";
             const std::size_t size = cursor.list != nullptr ? cursor.list->size() : cursor.names->size();
-            if (*index < 0 || static_cast<std::size_t>(*index) >= size)
+            if (static_cast<std::size_t>(*index) >= size)
                 return "\"" + entry + "\" is outside the list (it holds " + std::to_string(size) + ")";
             const auto i = static_cast<std::size_t>(*index);
             if (cursor.list != nullptr)
@@ -286,6 +426,16 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
         const std::size_t end = path.find_first_of(".[", begin);
         const std::string_view name = path.substr(begin, end == std::string_view::npos ? end : end - begin);
         const std::string where(path.substr(0, end));
+        if (Material* m = cursor.material) {
+            if (name == "texture")
+                cursor = Cursor{InspectValue::of(m->main_texture), nullptr, nullptr, &m->main_texture};
+            else if (name == "colour")
+                cursor = Cursor{InspectValue::of(colour_text(m->colour))};
+            else
+                return "\"" + where + "\" resolves to nothing";
+            pos = end;
+            continue;
+        }
         if (cursor.value.kind != InspectValue::Kind::object) return "\"" + std::string(path.substr(0, pos)) + "\" has no field \"" + std::string(name) + "\"";
         std::optional<Cursor> next;
         if (Component* c = cursor.value.component) {

@@ -2,12 +2,16 @@
 // Reads the game's state by name: "GAMEPLAY.LEVELINDEX", "Loading.loadingText.text",
 // "GAMEPLAY.CUTSCENESTART[6].active", "Probe#2.steps".
 //
-// A path starts with a component class (the first live component of that class in build order,
+// A path starts with a component class (the first live component of that class in scene order,
 // or `Class#N` for the one after N others) and goes on through fields (WH_FIELDS lists them,
 // private and static ones included), list entries `[i]` and the properties of scene objects:
 // active, shown, position, rotation, and those of the object's engine components (drag,
-// kinematic, engine, enabled, far, fill, picture, text, interactable). Where a component's own
-// fields have no such name, the property is read from the component's object.
+// kinematic, engine, enabled, far, fill, picture, text, interactable, and texture: the main
+// texture of the material its visual wears). A material field reads on through `.texture` and
+// `.colour`. Where a component's own fields have no such name, the property is read from the
+// component's object. N and i are decimal digits only, within an int; any other spelling
+// resolves to nothing, with the reason. Vectors read as (x,y,z) (a 2-vector with z 0), rotations
+// as Euler degrees, colours and enum values as texts ("#RRGGBBAA", "box").
 
 #include <optional>
 #include <string>
@@ -43,8 +47,10 @@ struct InspectValue {
     static InspectValue of(const glm::vec3& v);
 
     // How the runner prints it, in the scenario language's own spelling where one exists: 3,
-    // 0.5 (the shortest decimal that reads back, never an exponent), true, "text" (with \" and
-    // \\ escaped), (1,2,3), absent, or the object's name.
+    // 0.5 (the shortest decimal that reads back, never an exponent), true, "text", (1,2,3),
+    // absent, or the object's name. A text is always one line that reads back as a quoted
+    // literal: \" and \\ escaped, NUL, tab and line feed as \0 \t \n, every other control
+    // character (C0, DEL, C1, U+2028, U+2029) and every byte outside valid UTF-8 as \xNN.
     std::string to_string() const;
 };
 

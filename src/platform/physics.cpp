@@ -28,6 +28,24 @@ constexpr float placement_margin = 0.05f;
 // Frame times arrive as floats; a step short only by rounding still runs.
 constexpr double step_tolerance = 1e-6;
 
+// The broad phase's grid over the ground plane. A cell holds a few of the game's volumes (8 to
+// 20 m across) and a truck; a collider spanning more cells than the limit (a ground plane, a
+// whole-level volume) is kept aside and tested against every collider that changes.
+constexpr float cell_size = 16.0f;
+constexpr std::int64_t max_cells = 64;
+constexpr std::uint32_t no_proxy = 0xffffffffu;
+
+std::uint64_t cell_key(std::int32_t x, std::int32_t z)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+// The cell of a coordinate, held well inside int32 for anything far away.
+std::int32_t cell_of(float v)
+{
+    return static_cast<std::int32_t>(std::clamp(std::floor(static_cast<double>(v) / cell_size), -1e9, 1e9));
+}
+
 // The trigger hooks are protected so that game code cannot call them; physics reaches them the
 // way any derived class may, through pointers to the members.
 struct TriggerHooks : Component {
@@ -159,11 +177,9 @@ void Physics::step()
 
 void Physics::move_bodies(float dt)
 {
-    // No game code runs here, so the component list holds still.
-    for (Component* c : engine_.components()) {
-        if (!c->active()) continue;
-        auto* body = dynamic_cast<RigidBody*>(c);
-        if (body == nullptr) continue;
+    // No game code runs here, so the list holds still.
+    for (RigidBody* body : bodies_) {
+        if (!body->active()) continue;
         if (body->kinematic) {
             body->velocity = glm::vec3(0.0f);
             continue;
@@ -202,26 +218,201 @@ Physics::Key Physics::key_of(const Contact& contact, std::uint32_t index)
 
 void Physics::find_contacts()
 {
-    entries_.clear();
-    for (Component* c : engine_.components()) {
-        if (!c->active()) continue;
-        auto* collider = dynamic_cast<Collider*>(c);
-        if (collider == nullptr) continue;
-        entries_.push_back({collider, &collider->object(), collider->world_center(), collider->half_extents(),
-                            collider->shape == Collider::Shape::sphere, collider->trigger});
+    // No game code runs here, so the lists hold still. Re-read what changed, then find its
+    // contacts afresh; contacts between colliders that did not change stand.
+    const std::uint64_t step = ++stamp_;
+    changed_.clear();
+    for (std::uint32_t id : dirty_) {
+        Proxy& p = proxies_[id];
+        if (p.collider == nullptr || !p.dirty) continue;  // freed, or listed twice
+        p.dirty = false;
+        p.changed_in = step;
+        refresh(id);
+        changed_.push_back(id);
+    }
+    dirty_.clear();
+    if (!changed_.empty()) {
+        std::erase_if(pairs_, [&](const Pair& pair) {
+            return proxies_[pair.first].changed_in == step || proxies_[pair.second].changed_in == step;
+        });
+        for (std::uint32_t id : changed_)
+            if (proxies_[id].in_grid) pair_up(id, step);
+        // Report order: trigger by trigger in build order, each one's partners in build order.
+        std::sort(pairs_.begin(), pairs_.end(), [&](const Pair& a, const Pair& b) {
+            if (a.first != b.first) return built_before(a.first, b.first);
+            return built_before(a.second, b.second);
+        });
     }
     contacts_.clear();
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Entry& a = entries_[i];
-        if (!a.trigger) continue;
-        for (std::size_t j = 0; j < n; ++j) {
-            const Entry& b = entries_[j];
-            if (j == i || (b.trigger && j < i) || b.object == a.object) continue;
-            if (shapes_overlap(a.sphere, a.center, a.half, b.sphere, b.center, b.half))
-                contacts_.push_back({a.collider->handle(), b.collider->handle()});
-        }
+    for (const Pair& pair : pairs_)
+        contacts_.push_back({proxies_[pair.first].collider->handle(), proxies_[pair.second].collider->handle()});
+}
+
+bool Physics::built_before(std::uint32_t a, std::uint32_t b) const
+{
+    const Proxy& p = proxies_[a];
+    const Proxy& q = proxies_[b];
+    return p.built_object != q.built_object ? p.built_object < q.built_object : p.built_component < q.built_component;
+}
+
+void Physics::pair_up(std::uint32_t id, std::uint64_t step)
+{
+    const std::uint64_t query = ++stamp_;
+    const Proxy& self = proxies_[id];
+    auto consider = [&](std::uint32_t other_id) {
+        Proxy& other = proxies_[other_id];
+        if (other_id == id || other.met_in == query) return;  // itself, or met through another cell
+        other.met_in = query;
+        if (other.changed_in == step && other_id < id) return;  // paired up from that side already
+        if ((!self.trigger && !other.trigger) || self.object == other.object) return;
+        if (!shapes_overlap(self.sphere, self.center, self.half, other.sphere, other.center, other.half)) return;
+        // The trigger reports; of two triggers, the one built first.
+        const bool self_first = self.trigger && (!other.trigger || built_before(id, other_id));
+        pairs_.push_back(self_first ? Pair{id, other_id} : Pair{other_id, id});
+    };
+    if (self.large) {
+        for (std::uint32_t other = 0; other < proxies_.size(); ++other)
+            if (proxies_[other].in_grid) consider(other);
+        return;
     }
+    for (std::int32_t x = self.x0; x <= self.x1; ++x)
+        for (std::int32_t z = self.z0; z <= self.z1; ++z) {
+            auto cell = cells_.find(cell_key(x, z));
+            if (cell == cells_.end()) continue;
+            for (std::uint32_t other : cell->second) consider(other);
+        }
+    for (std::uint32_t other : large_) consider(other);
+}
+
+// ---- The lists ----------------------------------------------------------------------------
+
+void Physics::add(Component& component)
+{
+    SceneObject& object = component.object();
+    if (auto* body = dynamic_cast<RigidBody*>(&component)) {
+        // Build order, as the engine's own list: components are nearly always added to the
+        // newest object, so the search from the back stops at once.
+        auto at = bodies_.end();
+        while (at != bodies_.begin() && (*(at - 1))->object().serial_ > object.serial_) --at;
+        bodies_.insert(at, body);
+    }
+    auto* collider = dynamic_cast<Collider*>(&component);
+    if (collider == nullptr) return;
+    std::uint32_t id;
+    if (free_proxies_.empty()) {
+        id = static_cast<std::uint32_t>(proxies_.size());
+        proxies_.emplace_back();
+    } else {
+        id = free_proxies_.back();
+        free_proxies_.pop_back();
+    }
+    Proxy& p = proxies_[id];
+    p = Proxy{};
+    p.collider = collider;
+    p.object = &object;
+    p.built_object = object.serial_;
+    p.built_component = static_cast<std::uint32_t>(object.components_.size() - 1);  // just attached
+    collider->proxy_ = id;
+    ++object.colliders_;
+    ++live_proxies_;
+    // Read at the first step, once the scene has filled in its shape.
+    mark_dirty(id);
+}
+
+void Physics::remove(Component& component)
+{
+    if (auto* body = dynamic_cast<RigidBody*>(&component)) std::erase(bodies_, body);
+    auto* collider = dynamic_cast<Collider*>(&component);
+    if (collider == nullptr || collider->proxy_ == no_proxy) return;
+    const std::uint32_t id = std::exchange(collider->proxy_, no_proxy);
+    if (proxies_[id].in_grid) grid_erase(id);
+    std::erase_if(pairs_, [&](const Pair& pair) { return pair.first == id || pair.second == id; });
+    // The contact list handed to the hooks holds handles, which read as missing from now on.
+    --collider->object().colliders_;
+    proxies_[id] = Proxy{};
+    free_proxies_.push_back(id);
+    --live_proxies_;
+}
+
+void Physics::object_changed(SceneObject& object)
+{
+    if (object.colliders_ == 0) return;
+    for (const auto& c : object.components_)
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider != nullptr && collider->proxy_ != no_proxy)
+            mark_dirty(collider->proxy_);
+}
+
+void Physics::mark_dirty(std::uint32_t id)
+{
+    Proxy& p = proxies_[id];
+    if (p.dirty) return;
+    p.dirty = true;
+    dirty_.push_back(id);
+}
+
+void Physics::refresh(std::uint32_t id)
+{
+    Proxy& p = proxies_[id];
+    const Collider& c = *p.collider;
+    if (!c.active()) {
+        if (p.in_grid) grid_erase(id);
+        return;
+    }
+    p.center = c.world_center();
+    p.half = c.half_extents();
+    p.sphere = c.shape == Collider::Shape::sphere;
+    p.trigger = c.trigger;
+
+    const glm::vec3 lo = p.center - p.half;
+    const glm::vec3 hi = p.center + p.half;
+    const bool finite = std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z);
+    const std::int32_t x0 = finite ? cell_of(lo.x) : 0, x1 = finite ? cell_of(hi.x) : 0;
+    const std::int32_t z0 = finite ? cell_of(lo.z) : 0, z1 = finite ? cell_of(hi.z) : 0;
+    const bool large = !finite || (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1) > max_cells;
+    if (p.in_grid && p.large == large && (large || (p.x0 == x0 && p.x1 == x1 && p.z0 == z0 && p.z1 == z1)))
+        return;  // still in the same cells
+    if (p.in_grid) grid_erase(id);
+    p.large = large;
+    p.x0 = x0;
+    p.x1 = x1;
+    p.z0 = z0;
+    p.z1 = z1;
+    grid_insert(id);
+}
+
+void Physics::grid_insert(std::uint32_t id)
+{
+    Proxy& p = proxies_[id];
+    p.in_grid = true;
+    if (p.large) {
+        large_.push_back(id);
+        return;
+    }
+    for (std::int32_t x = p.x0; x <= p.x1; ++x)
+        for (std::int32_t z = p.z0; z <= p.z1; ++z) cells_[cell_key(x, z)].push_back(id);
+}
+
+void Physics::grid_erase(std::uint32_t id)
+{
+    Proxy& p = proxies_[id];
+    p.in_grid = false;
+    auto take = [id](std::vector<std::uint32_t>& list) {
+        auto at = std::find(list.begin(), list.end(), id);
+        if (at == list.end()) return;
+        *at = list.back();
+        list.pop_back();
+    };
+    if (p.large) {
+        take(large_);
+        return;
+    }
+    for (std::int32_t x = p.x0; x <= p.x1; ++x)
+        for (std::int32_t z = p.z0; z <= p.z1; ++z) {
+            auto cell = cells_.find(cell_key(x, z));
+            if (cell == cells_.end()) continue;
+            take(cell->second);
+            if (cell->second.empty()) cells_.erase(cell);
+        }
 }
 
 void Physics::report(const Contact& contact, Hook hook)

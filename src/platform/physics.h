@@ -29,8 +29,22 @@
 // contact whose collider was destroyed or deactivated is dropped without a leave: the coin that
 // destroys itself on pick-up is told once and never again, and the truck is not told it left a
 // coin that is no longer there. A collider activated again while overlapping enters afresh.
+//
+// Cost. Physics keeps its own lists — the bodies in build order, and a proxy per collider —
+// kept current by the engine as components are added and destroyed, and by scene objects as
+// they move, turn, change parent or change activity in the hierarchy. A step moves the bodies,
+// then looks again only at the colliders that changed since the last step: each is re-read and
+// put in a uniform grid over the ground plane (x, z), and tested exactly against what shares
+// its cells. Contacts between colliders that did not change stand as they were. So a step
+// costs what moved and what stands near it, not every collider of the scene: a thousand
+// volumes standing still cost the truck driving past them nothing but the few it passes.
+//   A collider's shape, size, radius, centre and trigger flag are read when it joins (the first
+//   step after it is added or switched on) and whenever its object or an ancestor moves, turns,
+//   changes parent or is switched on. Set them when building it; a change made to them alone on
+//   a collider that stands still counts from its next move.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -42,6 +56,7 @@ namespace wh {
 class Collider;
 class Component;
 class Engine;
+class RigidBody;
 class SceneObject;
 
 class Physics {
@@ -73,6 +88,18 @@ public:
     // by a small margin; one already clear stays put. Its body, if any, loses its velocity.
     void place_outside(SceneObject& mover, const Collider& volume);
 
+    // ---- Engine and scene objects: keeping physics's lists current ------------------------
+    // A component was added (bodies and colliders join; others are ignored).
+    void add(Component& component);
+    // A component is being destroyed; it leaves at once, with its contacts.
+    void remove(Component& component);
+    // The object's pose, parent or activity in the hierarchy changed: its colliders are read
+    // again at the next step. Nothing for an object without colliders.
+    void object_changed(SceneObject& object);
+
+    std::size_t body_count() const { return bodies_.size(); }
+    std::size_t collider_count() const { return live_proxies_; }
+
 private:
     // A pair of colliders: `first` is the trigger that found it.
     struct Contact {
@@ -89,18 +116,40 @@ private:
             return a.low != b.low ? a.low < b.low : a.high < b.high;
         }
     };
-    struct Entry {
-        Collider* collider;
-        const SceneObject* object;
-        glm::vec3 center;
-        glm::vec3 half;
-        bool sphere;
-        bool trigger;
+    // A collider as physics last read it, and where it stands in the grid.
+    struct Proxy {
+        Collider* collider = nullptr;  // nullptr: a free slot
+        const SceneObject* object = nullptr;
+        std::uint64_t built_object = 0;  // build order: the object's, then the component's on it
+        std::uint32_t built_component = 0;
+        glm::vec3 center{0.0f};
+        glm::vec3 half{0.0f};
+        bool sphere = false;
+        bool trigger = false;
+        bool in_grid = false;
+        bool large = false;  // in large_ instead of the cells: too big for them, or not finite
+        bool dirty = false;  // on dirty_, to be read again at the next step
+        std::int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;  // the cells it covers, inclusive
+        std::uint64_t changed_in = 0;                 // the step that last re-read it
+        std::uint64_t met_in = 0;                     // the last search that met it
+    };
+    // A contact between proxies; `first` is the trigger that reports it.
+    struct Pair {
+        std::uint32_t first;
+        std::uint32_t second;
     };
     enum class Hook { enter, stay, leave };
 
     void move_bodies(float dt);
     void find_contacts();
+    void mark_dirty(std::uint32_t proxy);
+    // Re-reads a proxy and moves it in the grid: out of it while its collider is switched off.
+    void refresh(std::uint32_t proxy);
+    void grid_insert(std::uint32_t proxy);
+    void grid_erase(std::uint32_t proxy);
+    // Adds the contacts of `proxy`, re-read in `step`, with what shares its cells.
+    void pair_up(std::uint32_t proxy, std::uint64_t step);
+    bool built_before(std::uint32_t a, std::uint32_t b) const;
     void report(const Contact& contact, Hook hook);
     bool tell(Handle self, Handle other, Hook hook);
     static Key key_of(const Contact& contact, std::uint32_t index);
@@ -110,8 +159,18 @@ private:
     std::uint64_t steps_ = 0;
     bool stepping_ = false;  // a hook that asks for a step inside a step is ignored
 
+    std::vector<RigidBody*> bodies_;  // build order
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> free_proxies_;
+    std::size_t live_proxies_ = 0;
+    std::vector<std::uint32_t> dirty_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // by (x, z) cell
+    std::vector<std::uint32_t> large_;
+    std::vector<Pair> pairs_;  // every contact now, in report order
+    std::vector<std::uint32_t> changed_;
+    std::uint64_t stamp_ = 0;
+
     // Kept between steps so the steady state allocates nothing.
-    std::vector<Entry> entries_;
     std::vector<Contact> contacts_;   // this step's, in report order
     std::vector<Contact> previous_;   // the last step's, in report order
     std::vector<Key> previous_keys_;  // previous_, sorted for lookup

@@ -2,14 +2,24 @@
 
 #include "platform/log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace wh {
 
@@ -17,25 +27,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A busy file is waited out this long at most while the game plays; a write still refused is
+// held back rather than stalling the frame any longer.
+constexpr int busy_wait_ms = 5;
+// At exit no frame is waiting, so held-back writes get a longer chance.
+constexpr int busy_wait_at_exit_ms = 200;
+// WAL frames (pages) written between two checkpoints; SQLite's own automatic checkpoint uses
+// the same figure.
+constexpr int checkpoint_after_frames = 1000;
+constexpr std::chrono::milliseconds checkpoint_pause{20};
+
 // The value column has no declared type on purpose: without affinity SQLite keeps each value
 // exactly as bound, so the column's storage type tells an int from a string.
 constexpr const char* schema_sql =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
-constexpr const char* select_sql = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* upsert_sql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+// The files SQLite keeps beside a store. They belong to it: keeping the store aside without them
+// would lose what only they hold, or hand them to the fresh store that takes the name.
+constexpr const char* companions[] = {"-journal", "-wal", "-shm"};
 
 // Codes that mean the bytes on disk are not our store. Anything else (no permission, a full
 // disk, another process holding a lock) says nothing about the file, so it is left alone.
 bool means_unreadable(int rc)
 {
+    // A rollback journal waiting to be played back: no store of ours ever has one, and playing
+    // it back would change the file before anyone has looked at it.
+    if (rc == SQLITE_READONLY_ROLLBACK) return true;
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_MISMATCH:
-    case SQLITE_ERROR:  // our fixed statements only fail this way against someone else's schema
+    case SQLITE_ERROR:  // reading the schema fails this way on someone else's (an unknown module)
         return true;
     default:
         return false;
@@ -49,33 +74,20 @@ int bind_text(sqlite3_stmt* stmt, int index, std::string_view text)
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// One step of the kept-prepared select; the statement is ready for reuse when this goes away.
-class Lookup {
-public:
-    Lookup(sqlite3_stmt* stmt, std::string_view key) : stmt_(stmt)
-    {
-        if (!stmt_) return;
-        rc_ = bind_text(stmt_, 1, key);
-        if (rc_ == SQLITE_OK) rc_ = sqlite3_step(stmt_);
-    }
-    ~Lookup()
-    {
-        if (!stmt_) return;
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    Lookup(const Lookup&) = delete;
-    Lookup& operator=(const Lookup&) = delete;
+// One step of a kept statement, left ready for its next use; answers the step's code.
+int run(sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
 
-    bool found() const { return rc_ == SQLITE_ROW; }
-    bool failed() const { return stmt_ && rc_ != SQLITE_ROW && rc_ != SQLITE_DONE; }
-    int rc() const { return rc_; }
-    int type() const { return sqlite3_column_type(stmt_, 0); }
-
-private:
-    sqlite3_stmt* stmt_;
-    int rc_ = SQLITE_DONE;
-};
+std::string text_column(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
 
 std::string utc_stamp()
 {
@@ -87,12 +99,6 @@ std::string utc_stamp()
     return text;
 }
 
-bool present(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
 fs::path with_suffix(const fs::path& p, std::string_view suffix)
 {
     fs::path out = p;
@@ -100,7 +106,155 @@ fs::path with_suffix(const fs::path& p, std::string_view suffix)
     return out;
 }
 
+std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// Whether something is at `p`. A name that can't be looked at counts as taken: it is never
+// chosen as a target.
+bool present(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// The size of the file at `p`; -1 when there is none.
+long long size_of(const fs::path& p)
+{
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool same_file(const fs::path& a, const fs::path& b)
+{
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Moves `from` to `to`, never replacing whatever is at `to`; 0 or the errno.
+int move_no_replace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    int error = errno;
+    // A filesystem without no-replace renames: a hard link refuses a taken name just the same.
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        error = ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    // `to` may be this very file already: an earlier run linked it and was stopped before it
+    // let go of the old name.
+    if (error == EEXIST && same_file(from, to)) error = 0;
+    if (error != 0) return error;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+// Closes a connection used only to look at a file.
+struct LookConnection {
+    sqlite3* db = nullptr;
+    ~LookConnection() { sqlite3_close(db); }
+};
+
+// Closes a statement used once.
+struct OneStatement {
+    sqlite3_stmt* stmt = nullptr;
+    ~OneStatement() { sqlite3_finalize(stmt); }
+};
+
 }  // namespace
+
+// ---- Checkpoints ------------------------------------------------------------------------------
+
+// Copies the WAL into the main file on a thread and a connection of its own, so no write ever
+// pays for it. The game's connection has SQLite's automatic checkpoint switched off (its WAL
+// hook is this class's), and tells this thread each time another batch of frames has gone in.
+// PASSIVE checkpoints wait for nobody: while writes keep coming the WAL grows, and the first
+// write after a checkpoint that caught up starts it over from the beginning.
+class PreferenceStore::Checkpointer {
+public:
+    explicit Checkpointer(std::string file) : file_(std::move(file)), thread_([this] { run(); }) {}
+    ~Checkpointer()
+    {
+        {
+            std::lock_guard lock(state_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // The game connection's WAL hook: runs on the game thread inside a commit, so it only
+    // flags the work.
+    static int on_commit(void* self, sqlite3*, const char*, int frames)
+    {
+        static_cast<Checkpointer*>(self)->committed(frames);
+        return SQLITE_OK;
+    }
+
+    // Held while a checkpoint runs; the game's full checkpoint (flush) takes it too, so the two
+    // never meet and answer each other busy.
+    std::mutex& work() { return work_; }
+
+private:
+    // Asks again after every commit while the WAL stays long: a checkpoint that writes kept
+    // pace with leaves a tail, and only one that copies everything lets the WAL start over.
+    // Asking while a checkpoint runs only flags one more.
+    void committed(int frames)
+    {
+        if (frames < checkpoint_after_frames) return;
+        {
+            std::lock_guard lock(state_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void run()
+    {
+        sqlite3* db = nullptr;
+        std::unique_lock lock(state_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (stopping_) break;
+            requested_ = false;
+            lock.unlock();
+            {
+                std::lock_guard busy(work_);
+                if (db == nullptr) db = open();
+                // Nothing to report: a checkpoint that gets less done leaves more for the next
+                // one, and closing the store at exit checkpoints what is left.
+                if (db != nullptr) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            lock.lock();
+            // A burst of writes asks after every commit; a pause keeps the disk from being
+            // synced back to back under them.
+            wake_.wait_for(lock, checkpoint_pause, [this] { return stopping_; });
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    sqlite3* open() const
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        // The first read opens the WAL, which a checkpoint needs open.
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA schema_version", nullptr, nullptr, nullptr);
+        return db;
+    }
+
+    const std::string file_;
+    std::mutex state_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::mutex work_;
+    std::thread thread_;  // last, so it starts once everything it uses is there
+};
+
+// ---- Opening ----------------------------------------------------------------------------------
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log)
 {
@@ -111,218 +265,388 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(s
     }
 
     std::string why;
-    OpenResult result = open(file_.string(), why);
-    if (result == OpenResult::unreadable) {
-        close();
-        if (move_aside(why)) {
-            result = open(file_.string(), why);
-        } else {
-            result = OpenResult::unavailable;
-            why = "could not move the unreadable file aside";
-        }
+    if (open_file(why)) {
+        checkpointer_ = std::make_unique<Checkpointer>(file_.string());
+        // This replaces SQLite's automatic checkpoint, which would run inside a write.
+        sqlite3_wal_hook(db_, &Checkpointer::on_commit, checkpointer_.get());
+        return;
     }
-    if (result == OpenResult::ok) return;
-
     close();
-    log_.error("preferences: cannot use " + file_.string() + " (" + why +
-               "); running on defaults, nothing will be saved this session");
-    std::string memory_why;
-    if (open(":memory:", memory_why) != OpenResult::ok) {
-        // Not even memory: every read answers its default and writes are dropped.
-        close();
-        log_.error("preferences: no in-memory store either (" + memory_why + ")");
-    }
+    values_.clear();
+    if (!why.empty())
+        log_.error("preferences: cannot use " + file_.string() + " (" + why +
+                   "); running on defaults, nothing will be saved this session");
 }
 
 PreferenceStore::~PreferenceStore()
 {
+    if (db_ != nullptr && !held_back_.empty()) {
+        sqlite3_busy_timeout(db_, busy_wait_at_exit_ms);
+        save_held_back();
+    }
     // Closing the last connection checkpoints the WAL into the main file and removes it.
     close();
 }
 
-PreferenceStore::OpenResult PreferenceStore::open(const std::string& name, std::string& why)
+bool PreferenceStore::open_file(std::string& why)
 {
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!finish_interrupted_keep()) return false;
+
+    // A WAL or journal with no store beside it: SQLite would delete it, or play it into the
+    // fresh store that takes the name. Either way what it holds would be gone.
+    const bool no_store = size_of(file_) <= 0;
+    for (const char* log_file : {"-wal", "-journal"}) {
+        if (!no_store || size_of(with_suffix(file_, log_file)) <= 0) continue;
+        return keep_aside(with_suffix(file_, log_file).string() + " was left without its store") &&
+               open_for_writing(true, why) && load(why);
+    }
+
+    bool unreadable = false;
+    bool fresh = false;
+    if (recognise(why, unreadable, fresh)) return open_for_writing(fresh, why) && load(why);
+    if (!unreadable) return false;
+    const std::string problem = file_.string() + " is not a readable store (" + why + ")";
+    why.clear();
+    return keep_aside(problem) && open_for_writing(true, why) && load(why);
+}
+
+bool PreferenceStore::recognise(std::string& why, bool& unreadable, bool& fresh)
+{
+    unreadable = false;
+    fresh = size_of(file_) <= 0;
+    if (fresh) return true;  // nothing there yet: it becomes a store
+
+    // Read-only: whatever this turns out to be, looking at it must not change it (no journal
+    // mode switched, no table created, no journal played back).
+    LookConnection look;
+    int rc = sqlite3_open_v2(file_.c_str(), &look.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        why = look.db ? sqlite3_errmsg(look.db) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(look.db, 1);
+    sqlite3_busy_timeout(look.db, busy_wait_ms);
+    sqlite3_db_config(look.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto fail = [&](int code) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return means_unreadable(code) ? OpenResult::unreadable : OpenResult::unavailable;
+        why = sqlite3_errmsg(look.db);
+        unreadable = means_unreadable(code);
+        return false;
     };
+
+    // Opening never reads the file; this is the first look at its bytes. A valid header can
+    // still sit on scribbled pages, hence a check, not a peek.
+    {
+        OneStatement check;
+        rc = sqlite3_prepare_v2(look.db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(check.stmt);
+        if (rc != SQLITE_ROW) return fail(rc);
+        std::string verdict = text_column(check.stmt, 0);
+        if (verdict != "ok") {
+            // The report spans lines; the log wants one.
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+            why = "integrity check failed: " + verdict;
+            unreadable = true;
+            return false;
+        }
+    }
+
+    // A readable database is ours when its prefs table has our shape. One with nothing in it
+    // at all is as good as new; one with tables and none of them ours belongs to someone else.
+    {
+        OneStatement schema;
+        rc = sqlite3_prepare_v2(look.db,
+                                "SELECT (SELECT count(*) FROM sqlite_schema), "
+                                "(SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE)",
+                                -1, &schema.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(schema.stmt);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (sqlite3_column_int(schema.stmt, 0) == 0) {
+            fresh = true;
+            return true;
+        }
+        if (text_column(schema.stmt, 1) != "table") {
+            why = "a database without a prefs table";
+            unreadable = true;
+            return false;
+        }
+    }
+    {
+        OneStatement columns;
+        rc = sqlite3_prepare_v2(look.db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs') ORDER BY cid",
+                                -1, &columns.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        std::string shape;
+        while ((rc = sqlite3_step(columns.stmt)) == SQLITE_ROW)
+            shape += text_column(columns.stmt, 0) + " " + text_column(columns.stmt, 1) + " " +
+                     std::to_string(sqlite3_column_int(columns.stmt, 2)) + ";";
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (shape != "key TEXT 1;value  0;") {
+            why = "its prefs table has another shape";
+            unreadable = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PreferenceStore::open_for_writing(bool fresh, std::string& why)
+{
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return OpenResult::unavailable;
+        return false;
     }
-    // A tool reading the store at the same moment holds a lock only briefly.
-    sqlite3_busy_timeout(db_, 1000);
-    // Until the file has proved itself, closing must not checkpoint a WAL into it or delete
-    // that WAL: a damaged store is kept aside exactly as it was found.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    // Opening never reads the file; this is the first look at its bytes, and it writes
-    // nothing. A valid header can still sit on scribbled pages, hence a check, not a peek.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
+    // SQLite quietly opens a file it may not write read-only; every write would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return false;
     }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (verdict != "ok") {
-        // The report spans lines; the log wants one.
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        why = "integrity check failed: " + verdict;
-        return OpenResult::unreadable;
-    }
+    sqlite3_busy_timeout(db_, busy_wait_ms);
 
     // With WAL, NORMAL syncs only at checkpoints, yet a committed write still survives the
     // process dying: only losing power can cost the last few writes, and flush() covers that.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+    // No journal_size_limit: trimming a WAL that a burst of writes grew would be a truncate
+    // inside a write; the WAL is removed when the store closes.
+    const std::string setup =
+        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + (fresh ? schema_sql : "");
+    rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return false;
     }
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"}, {&upsert_, upsert_sql}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"}};
+    for (const auto& [stmt, sql] : statements) {
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
 
-    rc = sqlite3_exec(db_, schema_sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    // Preparing against an existing "prefs" table is what catches a foreign schema.
-    rc = sqlite3_prepare_v3(db_, select_sql, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_prepare_v3(db_, upsert_sql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return OpenResult::ok;
+bool PreferenceStore::load(std::string& why)
+{
+    OneStatement all;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all.stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(all.stmt);
+        if (rc != SQLITE_ROW) break;
+        std::string key = text_column(all.stmt, 0);
+        switch (sqlite3_column_type(all.stmt, 1)) {
+        case SQLITE_INTEGER: {
+            // Only a tool could have put a wider number here; it is not one of ours.
+            const sqlite3_int64 value = sqlite3_column_int64(all.stmt, 1);
+            if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+                values_.emplace(std::move(key), static_cast<std::int32_t>(value));
+            break;
+        }
+        case SQLITE_TEXT: values_.emplace(std::move(key), text_column(all.stmt, 1)); break;
+        default: break;  // not a value the game ever stores
+        }
+    }
+    if (rc == SQLITE_DONE) return true;
+    why = sqlite3_errmsg(db_);
+    return false;
 }
 
 void PreferenceStore::close()
 {
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    select_ = nullptr;
-    upsert_ = nullptr;
+    if (db_ != nullptr) sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
+    for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
 
-bool PreferenceStore::move_aside(const std::string& why)
-{
-    const fs::path base = with_suffix(file_, ".unreadable-" + utc_stamp());
-    fs::path aside = base;
-    // Never overwrite an earlier kept file, nor leave companions that belong to another one.
-    for (int n = 2; present(aside) || present(with_suffix(aside, "-wal")) || present(with_suffix(aside, "-shm"));
-         ++n) {
-        aside = with_suffix(base, "-" + std::to_string(n));
-    }
+// ---- Keeping a file aside -----------------------------------------------------------------------
+//
+// The kept name is linked to the store first; the companions follow it; the store's own name is
+// let go of last. Whenever a kill comes, nothing is lost and the next start can tell where the
+// move stood: while the store's name is still there it has a second name, the kept one, and
+// finish_interrupted_keep() carries the move on from there. A name in use is never a target.
 
+bool PreferenceStore::finish_interrupted_keep()
+{
+    struct stat st {};
+    if (::lstat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
+    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    const std::string kept_prefix = file_.filename().string() + ".unreadable-";
     std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (ec) {
-        log_.error("preferences: " + file_.string() + " is not a readable store (" + why +
-                   ") and could not be moved to " + aside.string() + ": " + ec.message());
-        return false;
-    }
-    // A fresh store must not pick up the old file's WAL, so the companions go with it.
-    for (const char* companion : {"-wal", "-shm"}) {
-        const fs::path from = with_suffix(file_, companion);
-        if (!present(from)) continue;
-        fs::rename(from, with_suffix(aside, companion), ec);
-        if (ec) {
-            log_.error("preferences: kept " + file_.string() + " as " + aside.string() + " but could not move " +
-                       from.string() + ": " + ec.message());
-            return false;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kept_prefix)) continue;
+        if (std::any_of(std::begin(companions), std::end(companions), [&](const char* c) { return name.ends_with(c); }))
+            continue;
+        if (same_file(entry.path(), file_)) {
+            const std::string problem =
+                file_.string() + " was not a readable store and an earlier start was stopped keeping it aside";
+            return move_companions_then_let_go(entry.path(), problem, true);
         }
     }
-    log_.error("preferences: " + file_.string() + " is not a readable store (" + why + "); kept it as " +
-               aside.string() + " and started on defaults");
+    return true;  // a second name of the player's own making: not ours to touch
+}
+
+bool PreferenceStore::keep_aside(const std::string& problem)
+{
+    const fs::path base = with_suffix(file_, ".unreadable-" + utc_stamp());
+    const bool has_store = present(file_);
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path aside = n == 1 ? base : with_suffix(base, "-" + std::to_string(n));
+        if (present(aside) || std::any_of(std::begin(companions), std::end(companions),
+                                          [&](const char* c) { return present(with_suffix(aside, c)); }))
+            continue;
+        if (has_store && ::link(file_.c_str(), aside.c_str()) != 0) {
+            if (errno == EEXIST) continue;  // taken since the look
+            log_.error("preferences: " + problem + " and could not be kept as " + aside.string() + ": " +
+                       reason(errno) + "; running on defaults, nothing will be saved this session");
+            return false;
+        }
+        return move_companions_then_let_go(aside, problem, has_store);
+    }
+    log_.error("preferences: " + problem +
+               " and no name to keep it under is free; running on defaults, nothing will be saved this session");
+    return false;
+}
+
+bool PreferenceStore::move_companions_then_let_go(const fs::path& aside, const std::string& problem, bool has_store)
+{
+    std::vector<std::string> kept;
+    if (has_store) kept.push_back(aside.string());
+    auto failed = [&](const fs::path& from, int error) {
+        log_.error("preferences: " + problem + " and " + from.string() + " could not be kept beside " +
+                   aside.string() + ": " + reason(error) + "; running on defaults, nothing will be saved this session");
+        return false;
+    };
+    for (const char* companion : companions) {
+        const fs::path from = with_suffix(file_, companion);
+        if (!present(from)) continue;
+        const fs::path to = with_suffix(aside, companion);
+        if (const int error = move_no_replace(from, to); error != 0) return failed(from, error);
+        kept.push_back(to.string());
+    }
+    if (has_store && ::unlink(file_.c_str()) != 0) return failed(file_, errno);
+
+    std::string list;
+    for (const std::string& name : kept) list += (list.empty() ? "" : ", ") + name;
+    log_.error("preferences: " + problem + "; kept it as " + list + " and started on defaults");
     return true;
 }
+
+// ---- Reads and writes -------------------------------------------------------------------------
 
 std::int32_t PreferenceStore::get_int(std::string_view key) const { return get_int(key, 0); }
 
 std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t fallback) const
 {
-    Lookup row(select_, key);
-    if (row.failed()) report_read_failure(row.rc());
-    if (!row.found() || row.type() != SQLITE_INTEGER) return fallback;
-    const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
-    // Only a tool could have put a wider number here; it is not one of ours.
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return fallback;
-    return static_cast<std::int32_t>(value);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    const auto* number = std::get_if<std::int32_t>(&found->second);
+    return number ? *number : fallback;
 }
 
 PrefValue PreferenceStore::get(std::string_view key) const
 {
-    Lookup row(select_, key);
-    if (row.failed()) report_read_failure(row.rc());
-    if (!row.found()) return {};
-    switch (row.type()) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-            return {};
-        return static_cast<std::int32_t>(value);
-    }
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-        return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
-    }
-    default:
-        return {};
-    }
+    const auto found = values_.find(key);
+    if (found == values_.end()) return {};
+    if (const auto* number = std::get_if<std::int32_t>(&found->second)) return *number;
+    return std::get<std::string>(found->second);
 }
 
 void PreferenceStore::set_int(std::string_view key, std::int32_t value) { write(key, value); }
 
-void PreferenceStore::set_string(std::string_view key, std::string_view value) { write(key, value); }
+void PreferenceStore::set_string(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
-void PreferenceStore::write(std::string_view key, std::variant<std::int32_t, std::string_view> value)
+std::int32_t PreferenceStore::add_int(std::string_view key, std::int32_t delta)
 {
-    if (!upsert_) return;
-    int rc = bind_text(upsert_, 1, key);
-    if (rc == SQLITE_OK) {
-        if (const auto* number = std::get_if<std::int32_t>(&value))
-            rc = sqlite3_bind_int(upsert_, 2, *number);
+    using limits = std::numeric_limits<std::int32_t>;
+    const std::int64_t sum = std::int64_t{get_int(key)} + delta;
+    const auto value = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, limits::min(), limits::max()));
+    write(key, value);
+    return value;
+}
+
+void PreferenceStore::write(std::string_view key, Value value)
+{
+    if (db_ != nullptr) held_back_.insert_or_assign(std::string(key), value);
+    if (const auto found = values_.find(key); found != values_.end())
+        found->second = std::move(value);
+    else
+        values_.emplace(std::string(key), std::move(value));
+    save_held_back();
+}
+
+bool PreferenceStore::save_held_back()
+{
+    if (db_ == nullptr || held_back_.empty()) return true;
+    // One transaction: what was held back goes in together with the write that frees it.
+    int rc = run(begin_);
+    for (auto held = held_back_.begin(); rc == SQLITE_DONE && held != held_back_.end(); ++held) {
+        rc = bind_text(upsert_, 1, held->first);
+        if (rc == SQLITE_OK) {
+            if (const auto* number = std::get_if<std::int32_t>(&held->second))
+                rc = sqlite3_bind_int(upsert_, 2, *number);
+            else
+                rc = bind_text(upsert_, 2, std::get<std::string>(held->second));
+        }
+        if (rc == SQLITE_OK)
+            rc = run(upsert_);
         else
-            rc = bind_text(upsert_, 2, std::get<std::string_view>(value));
+            sqlite3_clear_bindings(upsert_);
     }
-    // Autocommit: the write is in the WAL before this returns.
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) {
-        log_.error("preferences: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " +
-                   sqlite3_errmsg(db_));
+    if (rc == SQLITE_DONE) rc = run(commit_);
+    if (rc == SQLITE_DONE) {
+        held_back_.clear();
+        if (trouble_reported_) {
+            trouble_reported_ = false;
+            log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");
+        }
+        return true;
     }
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    const std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    report_trouble("could not save to " + file_.string() + " (" + message + "); holding " +
+                   std::to_string(held_back_.size()) + " value(s) in memory and saving them with the next write");
+    return false;
 }
 
 void PreferenceStore::flush()
 {
-    if (!db_) return;
+    if (db_ == nullptr) return;
+    // Held back writes first: a sync without them would not hold what the game has set.
+    if (!save_held_back()) return;
+
+    std::unique_lock<std::mutex> no_passive_checkpoint;
+    if (checkpointer_) no_passive_checkpoint = std::unique_lock(checkpointer_->work());
     // A FULL checkpoint syncs the WAL, copies it into the main file and syncs that too.
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
+    OneStatement checkpoint;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &checkpoint.stmt, nullptr);
     bool busy = false;
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) busy = sqlite3_column_int(stmt, 0) != 0;
+        rc = sqlite3_step(checkpoint.stmt);
+        if (rc == SQLITE_ROW) busy = sqlite3_column_int(checkpoint.stmt, 0) != 0;
     }
-    const std::string message = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) {
-        log_.error("preferences: could not sync " + file_.string() + " to disk: " + message);
+        report_trouble("could not sync " + file_.string() + " to disk: " + sqlite3_errmsg(db_));
     } else if (busy) {
-        log_.error("preferences: could not sync " + file_.string() + " to disk: another process is using it");
+        report_trouble("could not sync " + file_.string() + " to disk: another process is using it");
+    } else if (trouble_reported_) {
+        trouble_reported_ = false;
+        log_.info("preferences: " + file_.string() + " is synced again");
     }
 }
 
-void PreferenceStore::report_read_failure(int rc) const
+void PreferenceStore::report_trouble(const std::string& what)
 {
-    if (read_failure_reported_) return;
-    read_failure_reported_ = true;
-    log_.error("preferences: reading " + file_.string() + " failed (" + sqlite3_errstr(rc) +
-               "); answering defaults");
+    if (trouble_reported_) return;
+    trouble_reported_ = true;
+    log_.error("preferences: " + what);
 }
 
 }  // namespace wh

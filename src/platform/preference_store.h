@@ -2,12 +2,27 @@
 // The game's only persistent state: a small key -> value table on disk. Keys are exact and
 // case-sensitive; values are 32-bit ints (what the game reads) or strings (what tools read).
 //
-// Every write is committed on the spot, so a crash or a kill loses nothing already set. The
-// store never throws and never takes the game down: a damaged file is kept aside and the game
-// starts on defaults; a file that can't be opened at all leaves the game on an in-memory table.
+// The file is the truth and memory serves the reads: the whole table is loaded when the store
+// opens, every write lands in memory and is committed to the file before the call returns, so a
+// crash or a kill loses nothing already set, and a read (the main menu reads the balance every
+// frame) never touches the disk. One game holds the data folder at a time (DataFolderLock), so
+// nothing else writes the table behind the game's back.
+//
+// No store work stalls a frame: a store another program keeps busy is waited out for a few
+// milliseconds at most; a write it still refuses is held in memory and retried with the next
+// write, the next flush and at exit, and the game reads back what it wrote all the while.
+// Checkpoints (copying the WAL into the main file) run on a thread of their own, never inside
+// a write.
+//
+// The store never throws and never takes the game down. Nothing is written to an existing file
+// until it is recognised as a Wildhaul store; a file that is not one is kept aside exactly as it
+// was found and the game starts on defaults; a file that can't be opened at all leaves the game
+// on memory alone.
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,9 +41,11 @@ class PreferenceStore {
 public:
     // Opens or creates the store file (parent directories created). A file that is not a
     // readable store is moved aside to "<name>.unreadable-YYYYMMDD-HHMMSS" (UTC, with a "-N"
-    // counter if that name is taken), together with its -wal/-shm companions; an error line
-    // names both paths and the store starts empty.
+    // counter when that name is taken; an existing file is never replaced), together with its
+    // -wal, -shm and -journal companions; an error line names both paths and the store starts
+    // empty. A keeping-aside that an earlier run did not finish is finished first.
     PreferenceStore(std::filesystem::path file, Log& log);
+    // Saves what is still held back, then stops the checkpoint thread and closes the file.
     ~PreferenceStore();
 
     PreferenceStore(const PreferenceStore&) = delete;
@@ -42,31 +59,61 @@ public:
     void set_int(std::string_view key, std::int32_t value);
     void set_string(std::string_view key, std::string_view value);
 
+    // get_int(key) + delta, saturating at the limits of a 32-bit int, stored as one write;
+    // returns the new value. A key holding a string counts as 0.
+    std::int32_t add_int(std::string_view key, std::int32_t delta);
+
     // For tools and tests; the game itself never reads strings.
     PrefValue get(std::string_view key) const;
 
-    // Writes are already committed; this also makes them durable on disk right now.
+    // Saves what is held back, then makes every write durable on disk right now (a full
+    // checkpoint, synced).
     void flush();
 
     const std::filesystem::path& file() const { return file_; }
+    // False when the store runs on memory alone (the file could not be used).
+    bool saves_to_disk() const { return db_ != nullptr; }
 
 private:
-    enum class OpenResult { ok, unreadable, unavailable };
+    using Value = std::variant<std::int32_t, std::string>;
+    using Table = std::map<std::string, Value, std::less<>>;
+    class Checkpointer;
 
-    // `why` gets SQLite's words for whatever went wrong.
-    OpenResult open(const std::string& name, std::string& why);
+    // Each answers false when the store can't use the file. `why` then holds SQLite's words for
+    // it, or is empty when an error line has said it already.
+    bool open_file(std::string& why);
+    // Looks at the file without writing to it: true for a store of ours or a file that can
+    // become one (`fresh`: absent, empty, a database with nothing in it); else `unreadable`
+    // tells a file that is not a store from one that could not be looked at.
+    bool recognise(std::string& why, bool& unreadable, bool& fresh);
+    bool open_for_writing(bool fresh, std::string& why);
+    bool load(std::string& why);
     void close();
-    bool move_aside(const std::string& why);
-    void write(std::string_view key, std::variant<std::int32_t, std::string_view> value);
-    void report_read_failure(int rc) const;
+
+    // False (with an error line) when a file could not be kept aside; the store then leaves
+    // everything as it is and runs on memory.
+    bool finish_interrupted_keep();
+    // `problem` opens the error line: what is wrong with which file.
+    bool keep_aside(const std::string& problem);
+    bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
+
+    void write(std::string_view key, Value value);
+    bool save_held_back();
+    void report_trouble(const std::string& what);
 
     std::filesystem::path file_;
     Log& log_;
+    Table values_;
+    // Writes the file has not taken yet, latest value per key.
+    Table held_back_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    // Reads happen every frame; a failing disk would otherwise flood the log.
-    mutable bool read_failure_reported_ = false;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    // One error line per spell of trouble (a busy file, a full disk), not one per write.
+    bool trouble_reported_ = false;
 };
 
 }  // namespace wh

@@ -16,7 +16,7 @@ public:
     bool freeze_rotation = false;
     glm::vec3 velocity{0.0f};  // m/s in world space; each physics step moves the body by it
 
-    WH_FIELDS(drag, kinematic, freeze_rotation)
+    WH_FIELDS(drag, kinematic, freeze_rotation, velocity)
 };
 
 }  // namespace wh

@@ -6,18 +6,6 @@
 
 namespace wh {
 
-namespace {
-// Waits end when the clock has reached their due time; the tolerance absorbs the rounding of
-// summed frame times, so a 1 s wait at 60 frames per second ends on the 60th frame, not the 61st.
-constexpr double due_tolerance = 1e-7;
-
-template <class Due>
-bool later(const Due& a, const Due& b)
-{
-    return a.at != b.at ? a.at > b.at : a.order > b.order;
-}
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() { stop_all(); }
 
 RoutineScheduler::Slot* RoutineScheduler::find(RoutineId id)
@@ -100,36 +88,19 @@ void RoutineScheduler::schedule(RoutineId id, const WaitRequest& wait)
 {
     const bool game = wait.kind == WaitKind::game;
     const double now = game ? engine_.game_time() : engine_.real_time();
-    auto& heap = game ? game_waits_ : real_waits_;
-    heap.push_back({now + std::max(0.0, wait.seconds), order_++, engine_.frame_count(), id});
-    std::push_heap(heap.begin(), heap.end(), later<Due>);
+    (game ? game_waits_ : real_waits_).push(now + std::max(0.0, wait.seconds), engine_.frame_count(), id);
 }
 
-void RoutineScheduler::resume_heap(std::vector<Due>& heap, double now)
+void RoutineScheduler::resume_from(TimerQueue<RoutineId>& waits, double now)
 {
-    const std::uint64_t frame = engine_.frame_count();
-    while (!heap.empty() && heap.front().at <= now + due_tolerance) {
-        std::pop_heap(heap.begin(), heap.end(), later<Due>);
-        Due due = heap.back();
-        heap.pop_back();
-        if (find(due.id) == nullptr) continue;  // stopped while it waited
-        if (due.asked_in_frame == frame) {
-            set_aside_.push_back(due);
-            continue;
-        }
-        step(due.id);
-    }
-    for (const Due& due : set_aside_) {
-        heap.push_back(due);
-        std::push_heap(heap.begin(), heap.end(), later<Due>);
-    }
-    set_aside_.clear();
+    // step() skips a routine stopped while it waited.
+    waits.run_due(now, engine_.frame_count(), [&](RoutineId id) { step(id); });
 }
 
 void RoutineScheduler::resume_due()
 {
-    resume_heap(game_waits_, engine_.game_time());
-    resume_heap(real_waits_, engine_.real_time());
+    resume_from(game_waits_, engine_.game_time());
+    resume_from(real_waits_, engine_.real_time());
 }
 
 void RoutineScheduler::free_slot(std::uint32_t index)

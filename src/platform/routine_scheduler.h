@@ -3,16 +3,18 @@
 //
 // Design notes. Routines live in slots with generations, so an id held by a component after its
 // routine has ended simply resolves to nothing. Waits sit in two min-heaps, one per clock, keyed
-// by (due time, request order): a frame's routine phase pops only what is due, so thousands of
-// waiting routines cost nothing until they wake. A wait never ends in the frame that asked for
-// it; entries popped too early are set aside and pushed back after the pass. Stopping a routine
-// frees its frame at once, unless the routine is the one running (it stopped its own object),
-// in which case it is freed as soon as its step returns.
+// by (due time, request order) (TimerQueue, which also keeps a wait from ending in the frame
+// that asked for it): a frame's routine phase takes out only what is due, so thousands of
+// waiting routines cost nothing until they wake. A stopped routine's wait stays queued and is
+// skipped when it comes due. Stopping a routine frees its frame at once, unless the routine is
+// the one running (it stopped its own object), in which case it is freed as soon as its step
+// returns.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/routine.h"
+#include "platform/timer_queue.h"
 
 namespace wh {
 
@@ -51,26 +53,17 @@ private:
         bool running = false;
         bool stop_requested = false;
     };
-    struct Due {
-        double at;
-        std::uint64_t order;
-        std::uint64_t asked_in_frame;
-        RoutineId id;
-    };
-
     Slot* find(RoutineId id);
     void step(RoutineId id);
     void schedule(RoutineId id, const WaitRequest& wait);
     void free_slot(std::uint32_t index);
-    void resume_heap(std::vector<Due>& heap, double now);
+    void resume_from(TimerQueue<RoutineId>& waits, double now);
 
     Engine& engine_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    std::vector<Due> game_waits_;
-    std::vector<Due> real_waits_;
-    std::vector<Due> set_aside_;
-    std::uint64_t order_ = 0;
+    TimerQueue<RoutineId> game_waits_;
+    TimerQueue<RoutineId> real_waits_;
     std::size_t live_ = 0;
 };
 

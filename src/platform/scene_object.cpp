@@ -33,12 +33,20 @@ void SceneObject::refresh_hierarchy(bool parent_active)
 
 void SceneObject::set_parent(SceneObject* parent)
 {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_) return;
+    // A cycle would send every walk up or down the hierarchy round for ever.
+    for (const SceneObject* above = parent; above != nullptr; above = above->parent_)
+        if (above == this) {
+            engine_.log().error("\"" + parent->name_ + "\" cannot become the parent of \"" + name_ + "\": it is " +
+                                (parent == this ? "the object itself" : "one of its descendants"));
+            return;
+        }
     const bool was_active = active_in_hierarchy_;
     if (parent_ != nullptr) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
     refresh_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+    moved();  // the local pose stays; the world pose goes with the new parent
     engine_.hierarchy_changed(*this, was_active);
 }
 
@@ -49,26 +57,49 @@ SceneObject& SceneObject::root()
     return *o;
 }
 
+void SceneObject::moved()
+{
+    if (world_stale_) return;  // and so is everything below
+    world_stale_ = true;
+    if (colliders_ != 0) engine_.physics().object_changed(*this);
+    for (SceneObject* child : children_) child->moved();
+}
+
+void SceneObject::refresh_world() const
+{
+    if (!world_stale_) return;
+    if (parent_ == nullptr) {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+    } else {
+        parent_->refresh_world();
+        world_rotation_ = parent_->world_rotation_ * local_rotation_;
+        world_position_ = parent_->world_position_ + parent_->world_rotation_ * local_position_;
+    }
+    world_stale_ = false;
+}
+
 glm::quat SceneObject::rotation() const
 {
-    return parent_ != nullptr ? parent_->rotation() * local_rotation_ : local_rotation_;
+    refresh_world();
+    return world_rotation_;
 }
 
 glm::vec3 SceneObject::position() const
 {
-    if (parent_ == nullptr) return local_position_;
-    return parent_->position() + parent_->rotation() * local_position_;
+    refresh_world();
+    return world_position_;
 }
 
 void SceneObject::set_position(const glm::vec3& world)
 {
-    local_position_ =
-        parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * (world - parent_->position());
+    set_local_position(parent_ == nullptr ? world
+                                          : glm::inverse(parent_->rotation()) * (world - parent_->position()));
 }
 
 void SceneObject::set_rotation(const glm::quat& world)
 {
-    local_rotation_ = parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world;
+    set_local_rotation(parent_ == nullptr ? world : glm::inverse(parent_->rotation()) * world);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component)

@@ -39,11 +39,15 @@ public:
 
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
-    // Moves the object under `parent` (nullptr: a root), keeping its local pose.
+    // Moves the object under `parent` (nullptr: a root), keeping its local pose. An object
+    // cannot go under itself or under one of its descendants: that logs an error line naming
+    // both and changes nothing.
     void set_parent(SceneObject* parent);
     SceneObject& root();
 
-    // World pose.
+    // World pose. It is cached: setting a pose or a parent marks the object and everything under
+    // it stale, and a read recomputes only the stale part of the chain above it, so a world pose
+    // read again while nothing above it moved costs nothing.
     glm::vec3 position() const;
     glm::quat rotation() const;
     void set_position(const glm::vec3& world);
@@ -51,8 +55,16 @@ public:
     // Pose relative to the parent.
     const glm::vec3& local_position() const { return local_position_; }
     const glm::quat& local_rotation() const { return local_rotation_; }
-    void set_local_position(const glm::vec3& p) { local_position_ = p; }
-    void set_local_rotation(const glm::quat& r) { local_rotation_ = r; }
+    void set_local_position(const glm::vec3& p)
+    {
+        local_position_ = p;
+        moved();
+    }
+    void set_local_rotation(const glm::quat& r)
+    {
+        local_rotation_ = r;
+        moved();
+    }
 
     template <class T, class... Args>
     T& add(Args&&... args)
@@ -84,9 +96,14 @@ public:
 
 private:
     friend class Engine;
+    friend class Physics;
 
     void attach(std::unique_ptr<Component> component);
     void refresh_hierarchy(bool parent_active);
+    // The world pose no longer holds here nor anywhere below.
+    void moved();
+    // Brings the cached world pose up to date.
+    void refresh_world() const;
 
     Engine& engine_;
     std::uint64_t serial_;  // build order
@@ -101,7 +118,13 @@ private:
     std::vector<SceneObject*> children_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The cached world pose. Invariant: everything under a stale object is stale too, so marking
+    // stops at the first object already stale and a clean object's ancestors are all clean.
+    mutable glm::vec3 world_position_{0.0f};
+    mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_stale_ = true;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t colliders_ = 0;  // how many of them are colliders: physics hears of their moves
 };
 
 // Euler angles in degrees, applied about Z, then X, then Y (roll, pitch, yaw), and back.

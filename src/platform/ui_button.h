@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour.h"
 #include "platform/component.h"
 
 namespace wh {
@@ -28,6 +29,11 @@ class Button : public Component {
     WH_COMPONENT(Button)
 public:
     bool interactable = true;
+    // Drawn centred on the button (over its image, if the object has one), `label_size` canvas
+    // pixels high; empty for a picture-only button.
+    std::string label;
+    float label_size = 52.0f;
+    Colour label_colour;
     std::vector<ButtonBinding> bindings;
 
     Button& calls(Component& target, std::string handler, std::optional<int> argument = std::nullopt)
@@ -54,7 +60,7 @@ public:
     // Whether a binding calls `handler` (a plain name, or "Class.handler"), with `argument` when given.
     bool binds(std::string_view handler, std::optional<int> argument = std::nullopt) const;
 
-    WH_FIELDS(interactable)
+    WH_FIELDS(interactable, label, label_size, label_colour, bindings)
 };
 
 }  // namespace wh

@@ -18,7 +18,7 @@ public:
     static int control_scheme() { return control_scheme_; }
     static void set_control_scheme(int scheme) { control_scheme_ = scheme; }
 
-    WH_FIELDS(engine_running, enabled, throttle, steering)
+    WH_FIELDS(engine_running, enabled, throttle, steering, control_scheme_)
 
 private:
     static inline int control_scheme_ = 0;

@@ -6,8 +6,8 @@
 #include "platform/engine.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
+#include "core/scene_names.h"
+#include "core/store_keys.h"
 
 namespace wh {
 

@@ -2,8 +2,8 @@
 
 #include "ads/call_ads.h"
 #include "platform/engine.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
+#include "core/scene_names.h"
+#include "core/store_keys.h"
 
 namespace wh {
 

@@ -8,7 +8,7 @@
 #include "platform/component.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
-#include "shell/loading.h"
+#include "level/loading.h"
 
 namespace wh {
 

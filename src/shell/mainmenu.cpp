@@ -3,8 +3,8 @@
 #include "ads/call_ads.h"
 #include "platform/engine.h"
 #include "platform/vehicle_controller.h"
-#include "shell/coins.h"
-#include "shell/store_keys.h"
+#include "core/coins.h"
+#include "core/store_keys.h"
 
 namespace wh {
 
@@ -16,10 +16,6 @@ constexpr int sound_off = 1;
 }  // namespace
 
 void reset_mainmenu() { MAINMENU::_instance = nullptr; }
-
-namespace {
-const bool reset_registered = ProgramStatics::add(reset_mainmenu);
-}
 
 MAINMENU* MAINMENU::Instance() { return shared_instance(_instance); }
 

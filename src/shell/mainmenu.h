@@ -81,4 +81,7 @@ private:
     static inline Ref<MAINMENU> _instance;
 };
 
+// Clears MAINMENU's shared instance; a fresh engine runs it through content's reset_program_statics.
+void reset_mainmenu();
+
 }  // namespace wh

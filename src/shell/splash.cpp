@@ -1,7 +1,7 @@
 #include "shell/splash.h"
 
 #include "ads/admob_ad_manager.h"
-#include "shell/scene_names.h"
+#include "core/scene_names.h"
 
 namespace wh {
 

@@ -3,7 +3,7 @@
 // advert and goes on to the profile screen through the loader.
 
 #include "platform/component.h"
-#include "shell/loading.h"
+#include "level/loading.h"
 
 namespace wh {
 

@@ -7,10 +7,10 @@
 #include "ads/call_ads.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
+#include "core/scene_names.h"
+#include "core/store_keys.h"
 #include "transport/player_collision.h"
-#include "transport/truck.h"
+#include "level/truck.h"
 
 namespace wh {
 
@@ -41,15 +41,7 @@ constexpr int all_finishes_fireworks = 10;
 int plus_one(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 }  // namespace
 
-void reset_gameplay_statics()
-{
-    GAMEPLAY::reward_count = 0;
-    GAMEPLAY::_instance = nullptr;
-}
-
-namespace {
-const bool reset_registered = ProgramStatics::add(reset_gameplay_statics);
-}
+void reset_gameplay_statics() { GAMEPLAY::_instance = nullptr; }
 
 GAMEPLAY* GAMEPLAY::Instance() { return shared_instance(_instance); }
 
@@ -140,14 +132,24 @@ Routine GAMEPLAY::DELAYTIMELINE9() { return opening(9, 17, 19); }
 
 // ---- Skip -----------------------------------------------------------------------------------
 
+namespace {
+constexpr std::array<void (GAMEPLAY::*)(), level_count> skips{
+    &GAMEPLAY::LEVEL0, &GAMEPLAY::LEVEL1, &GAMEPLAY::LEVEL2, &GAMEPLAY::LEVEL3, &GAMEPLAY::LEVEL4,
+    &GAMEPLAY::LEVEL5, &GAMEPLAY::LEVEL6, &GAMEPLAY::LEVEL7, &GAMEPLAY::LEVEL8, &GAMEPLAY::LEVEL9};
+}  // namespace
+
 void GAMEPLAY::SKIP()
 {
-    static constexpr std::array<void (GAMEPLAY::*)(), level_count> skips{
-        &GAMEPLAY::LEVEL0, &GAMEPLAY::LEVEL1, &GAMEPLAY::LEVEL2, &GAMEPLAY::LEVEL3, &GAMEPLAY::LEVEL4,
-        &GAMEPLAY::LEVEL5, &GAMEPLAY::LEVEL6, &GAMEPLAY::LEVEL7, &GAMEPLAY::LEVEL8, &GAMEPLAY::LEVEL9};
     if (LEVELINDEX < 0 || LEVELINDEX >= level_count) return;
     CallAds::showIntersitial();
     (this->*skips[static_cast<std::size_t>(LEVELINDEX)])();
+}
+
+void GAMEPLAY::reward_opening(int level)
+{
+    GAMEPLAY* controller = Instance();
+    if (controller == nullptr || controller->LEVELINDEX != level || level < 0 || level >= level_count) return;
+    (controller->*skips[static_cast<std::size_t>(level)])();
 }
 
 // The opening keeps playing at the raised speed behind the skip panel; its wait counts game

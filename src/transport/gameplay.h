@@ -15,9 +15,10 @@
 
 #include "platform/component.h"
 #include "platform/routine.h"
-#include "shell/loading.h"
-#include "shell/scene_names.h"
-#include "transport/level_controls.h"
+#include "level/loading.h"
+#include "core/rewards.h"
+#include "core/scene_names.h"
+#include "level/level_controls.h"
 
 namespace wh {
 
@@ -52,8 +53,9 @@ public:
     int LEVELINDEX = 0;               // the level being played, 0 to 9
     Ref<Loading> LL;
     // Program-wide code choosing what the next finished rewarded advert grants; 0..9 call
-    // LEVEL0..LEVEL9 when it equals LEVELINDEX. Nothing in this mode writes it.
-    static inline int reward_count = 0;
+    // LEVEL0..LEVEL9 when it equals LEVELINDEX. Nothing in this mode writes it. The code lives
+    // in core (rewards::reward_count); this is the name the game reads and writes it by.
+    static inline int& reward_count = rewards::reward_count;
     float adInterval = 45.0f;
     bool isGameplayActive = true;
     Ref<SceneObject> adWarningText;  // may be absent
@@ -62,6 +64,9 @@ public:
     // The scene's controller: cached, else the first active one in the loaded scenes, else
     // nullptr. Never creates one.
     static GAMEPLAY* Instance();
+    // The reward delivery's way in: LEVEL<level> of the loaded scene's controller, when it is
+    // playing that level; otherwise nothing.
+    static void reward_opening(int level);
 
     void STARTDEL();
     Routine DELAYTIMELINE();
@@ -109,14 +114,9 @@ public:
     void nextbtn();        // a delayed call by name
 
     // ---- In-level controls.
-    void pause() { controls_.pause(); }
-    void RESUME() { controls_.RESUME(); }
-    void RESTART() { controls_.RESTART(); }
-    void HOME() { controls_.HOME(); }
-    void COMM() { controls_.COMM(); }
-    void ok() { controls_.ok(); }
-    void CameraSwitch() { controls_.CameraSwitch(); }
-    void controlchange() { controls_.controlchange(); }
+    // pause, RESUME, RESTART, HOME, COMM, ok, CameraSwitch and controlchange: the controls'
+    // own handlers, taken in below.
+    LevelControls& controls() { return controls_; }
     Routine loadpause() { return controls_.loadpause(); }
     Routine COMLOD() { return controls_.COMLOD(); }
 
@@ -124,8 +124,8 @@ public:
               PANELS, animal, instruction, Cam0, WALL, kisan, zebra, skipbutton, dummyloading,
               cutsceneskip, jail, durtparticle, cam, rcc_cam, canvas, LEVELINDEX, ind, LL, _instance,
               reward_count, adTimer, adInterval, isGameplayActive, adWarningText, warningTimeBeforeAd)
-    WH_HANDLERS(SKIP, LEVEL0, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, LEVEL6, LEVEL7, LEVEL8, LEVEL9, completegame,
-                next, loadgameplay, nextbtn, pause, RESUME, RESTART, HOME, COMM, ok, CameraSwitch, controlchange)
+    WH_HANDLERS_WITH(controls_, SKIP, LEVEL0, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, LEVEL6, LEVEL7, LEVEL8, LEVEL9,
+                     completegame, next, loadgameplay, nextbtn)
 
 protected:
     void start() override;
@@ -151,5 +151,8 @@ private:
                             {scenes::GAMEPLAY, "PlayerCollision.Instance", &truck_component}};
     static Component* truck_component();
 };
+
+// Clears GAMEPLAY's shared instance and reward code; a fresh engine runs it through content's reset_program_statics.
+void reset_gameplay_statics();
 
 }  // namespace wh

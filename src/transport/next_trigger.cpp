@@ -2,7 +2,7 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
-#include "shell/coins.h"
+#include "core/coins.h"
 
 namespace wh {
 

@@ -6,7 +6,7 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "transport/gameplay.h"
-#include "transport/truck.h"
+#include "level/truck.h"
 
 namespace wh {
 
@@ -37,10 +37,6 @@ constexpr std::string_view dust_tag = "dustparticle";
 }  // namespace
 
 void reset_player_collision() { PlayerCollision::_instance = nullptr; }
-
-namespace {
-const bool reset_registered = ProgramStatics::add(reset_player_collision);
-}
 
 PlayerCollision* PlayerCollision::Instance() { return shared_instance(_instance); }
 

@@ -37,4 +37,7 @@ private:
     static inline Ref<PlayerCollision> _instance;
 };
 
+// Clears PlayerCollision's shared instance; a fresh engine runs it through content's reset_program_statics.
+void reset_player_collision();
+
 }  // namespace wh

@@ -1,4 +1,4 @@
-#include "transport/truck.h"
+#include "level/truck.h"
 
 #include <string>
 

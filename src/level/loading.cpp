@@ -1,4 +1,4 @@
-#include "shell/loading.h"
+#include "level/loading.h"
 
 #include <cmath>
 

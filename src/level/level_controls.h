@@ -6,13 +6,13 @@
 // The controls work on the controller's own fields, which keep their names in each mode
 // (`canvas` or `CANVAS`, `PANELS` or `panels`, …); the controller hands them over once, with
 // what differs between the modes: the truck component, and the scene that restart reloads.
-// The controller's handlers forward here, and its routines `loadpause` and `COMLOD` are built
-// here and run on the controller.
+// The controller takes these handlers in as its own, and its routines `loadpause` and `COMLOD`
+// are built here and run on the controller.
 
 #include "platform/component.h"
 #include "platform/routine.h"
-#include "shell/loading.h"
-#include "transport/truck.h"
+#include "level/loading.h"
+#include "level/truck.h"
 
 namespace wh {
 
@@ -47,6 +47,7 @@ public:
     LevelControls(const LevelControls&) = delete;
     LevelControls& operator=(const LevelControls&) = delete;
 
+    using Self = LevelControls;
     void pause();
     void RESUME();
     void RESTART();
@@ -55,6 +56,10 @@ public:
     void ok();
     void CameraSwitch();
     void controlchange();
+    // The controller takes these in as its own handlers (WH_HANDLERS_WITH).
+    WH_MEMBER_HANDLERS(pause, RESUME, RESTART, HOME, COMM, ok, CameraSwitch, controlchange)
+
+public:
     Routine loadpause();
     Routine COMLOD();
     // Each frame: counts game time towards the next timed advert, with its warning.

@@ -1,9 +1,9 @@
-#include "transport/level_controls.h"
+#include "level/level_controls.h"
 
 #include "ads/admob_ad_manager.h"
 #include "ads/call_ads.h"
 #include "platform/engine.h"
-#include "shell/scene_names.h"
+#include "core/scene_names.h"
 
 namespace wh {
 

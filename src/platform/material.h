@@ -1,0 +1,18 @@
+#pragma once
+// A material: the picture a visual is drawn with (its main texture, by name; empty for none) and a
+// tint that multiplies the visual's own colours. Visuals hold their material shared, so changing
+// one material changes every visual wearing it at once: the skin shop swaps the truck material's
+// texture and every truck in every scene shows the new skin.
+
+#include <string>
+
+#include "platform/colour.h"
+
+namespace wh {
+
+struct Material {
+    std::string main_texture;
+    Colour colour;
+};
+
+}  // namespace wh

@@ -1,0 +1,101 @@
+#pragma once
+// The one due-time queue behind everything the frame loop runs later: routine waits, delayed
+// calls, and the answers and events of the simulated outside world (ad network, consent).
+//
+// Rule. Entries leave in order of (due time, request order). An entry is due once the clock is
+// within `due_tolerance` of its due time: the tolerance absorbs the rounding of frame times
+// summed frame by frame, so a 1 s wait at 60 frames per second ends on the 60th frame, not the
+// 61st. Nothing leaves in the frame that asked for it: an entry asked for in the frame being run
+// (or a later one) stays queued even when its time has come, and leaves at the first pass of a
+// later frame. So an answer never arrives inside the call that asked, nor later in that frame,
+// and a 0 s wait goes on at the next frame.
+//
+// Data. A binary min-heap in one vector: pushing and taking out cost log n, and a pass costs
+// only what is due, so thousands of entries waiting cost a frame nothing. An owner that drops
+// entries early (a cancelled delayed call) leaves them in the heap and skips them when they come
+// out; remove_if sweeps them in one pass when they pile up.
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace wh {
+
+template <class T>
+class TimerQueue {
+public:
+    static constexpr double due_tolerance = 1e-7;
+
+    // Queues `item`, due at `due` on the owner's clock, asked for in frame `asked_in_frame`.
+    void push(double due, std::uint64_t asked_in_frame, T item)
+    {
+        heap_.push_back({due, order_++, asked_in_frame, std::move(item)});
+        std::push_heap(heap_.begin(), heap_.end(), later);
+    }
+
+    // Takes out every entry due at `now` that was asked for before `frame`, in order, and calls
+    // `run(item)` with each; an entry is off the queue before its run begins. Entries that `run`
+    // queues are asked for in `frame`, so they wait for a later pass. If `run` throws, the
+    // exception leaves the pass and every entry not yet run stays queued. Not reentrant: `run`
+    // must not start another pass of the same queue.
+    template <class Run>
+    void run_due(double now, std::uint64_t frame, Run&& run)
+    {
+        struct PutBack {
+            TimerQueue& queue;
+            ~PutBack()
+            {
+                for (Entry& e : queue.held_) {
+                    queue.heap_.push_back(std::move(e));
+                    std::push_heap(queue.heap_.begin(), queue.heap_.end(), later);
+                }
+                queue.held_.clear();
+            }
+        } put_back{*this};
+        while (!heap_.empty() && heap_.front().due <= now + due_tolerance) {
+            std::pop_heap(heap_.begin(), heap_.end(), later);
+            Entry entry = std::move(heap_.back());
+            heap_.pop_back();
+            if (entry.asked_in_frame >= frame) {
+                held_.push_back(std::move(entry));
+                continue;
+            }
+            run(entry.item);
+        }
+    }
+
+    // Drops every entry whose item `stale` says is no longer wanted; the rest keep their order.
+    // Returns how many went.
+    template <class Stale>
+    std::size_t remove_if(Stale&& stale)
+    {
+        const std::size_t before = heap_.size();
+        std::erase_if(heap_, [&](const Entry& e) { return stale(e.item); });
+        std::make_heap(heap_.begin(), heap_.end(), later);
+        return before - heap_.size();
+    }
+
+    std::size_t size() const { return heap_.size(); }
+    bool empty() const { return heap_.empty(); }
+    void clear() { heap_.clear(); }
+
+private:
+    struct Entry {
+        double due;
+        std::uint64_t order;
+        std::uint64_t asked_in_frame;
+        T item;
+    };
+    // The heap's comparison: the earliest entry sits at the front.
+    static bool later(const Entry& a, const Entry& b)
+    {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+
+    std::vector<Entry> heap_;
+    std::vector<Entry> held_;  // due during a pass but asked for in its frame
+    std::uint64_t order_ = 0;
+};
+
+}  // namespace wh
