@@ -2,14 +2,16 @@
 // Scenario scripts: the text form of a headless play-through (tests/scenarios/*.scn).
 //
 // This file only turns a script into typed commands; running them is the scenario runner's
-// job. It depends on nothing but the standard library so that it can be built on its own
-// (the fuzz target compiles it alone).
+// job. It depends on nothing but the standard library (and the header-only text escaping it
+// shares with the inspector) so that it can be built on its own (the fuzz target compiles it
+// alone).
 //
 // Lines: one command per line; blank lines and comment lines produce nothing. Words are
 // split on blanks (space, tab). A word in double quotes may hold blanks and the escapes `\"`,
 // `\\`, `\n`, `\t`, `\0` (one NUL byte, never octal) and `\xNN` (one byte, two hex digits), so
 // that any text the game prints as a value can be pasted back as a literal. `#` at the start
-// of a word starts a comment, so `Class#2.field` stays one word and a `#` inside quotes is text. CRLF endings and a leading UTF-8 byte-order mark are
+// of a word starts a comment, so `Class#2.field` stays one word and a `#` inside quotes is
+// text. CRLF endings and a leading UTF-8 byte-order mark are
 // accepted. A line must be valid UTF-8 without control characters (tab aside) and at most
 // max_line_bytes long.
 //

@@ -1,5 +1,7 @@
 #include "platform/inspector.h"
 
+#include "platform/text_escape.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -33,78 +35,6 @@ std::string number_text(double v)
                                   : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
     if (error != std::errc()) return std::to_string(v);
     return std::string(buffer, end);
-}
-
-constexpr char hex_digits[] = "0123456789abcdef";
-
-// The length of the UTF-8 character at `at`, or 0 when the bytes there are not one (an
-// overlong form, a surrogate, past U+10FFFF, cut short).
-std::size_t utf8_length(std::string_view s, std::size_t at)
-{
-    const auto c = static_cast<unsigned char>(s[at]);
-    if (c < 0x80) return 1;
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return 0;
-    if (at + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto cc = static_cast<unsigned char>(s[at + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-// What could break or rewrite a line of output: the C0 and C1 controls, DEL, and the line and
-// paragraph separators some readers split lines at.
-bool is_control(std::string_view s, std::size_t at, std::size_t len)
-{
-    const auto c = static_cast<unsigned char>(s[at]);
-    if (len == 1) return c < 0x20 || c == 0x7F;
-    const auto c1 = static_cast<unsigned char>(s[at + 1]);
-    if (len == 2) return c == 0xC2 && c1 < 0xA0;
-    return len == 3 && c == 0xE2 && c1 == 0x80 &&
-           (static_cast<unsigned char>(s[at + 2]) == 0xA8 || static_cast<unsigned char>(s[at + 2]) == 0xA9);
-}
-
-// A text as the scenario language writes it, so that a printed value pastes back as a literal
-// and is always one line: `"` and `\` escaped, NUL, tab and line feed as \0 \t \n, every other
-// control and every byte outside valid UTF-8 as \xNN. The scenario parser's quote() writes the
-// same; a test holds the two together.
-std::string quoted_text(std::string_view text)
-{
-    std::string out = "\"";
-    auto hex = [&out](unsigned char c) {
-        out += "\\x";
-        out += hex_digits[c >> 4];
-        out += hex_digits[c & 0xF];
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        const std::size_t len = utf8_length(text, i);
-        if (len == 0) {
-            hex(static_cast<unsigned char>(c));
-            ++i;
-            continue;
-        }
-        if (is_control(text, i, len)) {
-            if (c == '\n') out += "\\n";
-            else if (c == '\t') out += "\\t";
-            else if (c == '\0') out += "\\0";
-            else
-                for (std::size_t k = 0; k < len; ++k) hex(static_cast<unsigned char>(text[i + k]));
-        } else {
-            if (c == '"' || c == '\\') out += '\\';
-            out.append(text, i, len);
-        }
-        i += len;
-    }
-    return out + "\"";
 }
 
 InspectValue of_ref(const RefBase& ref)
@@ -345,7 +275,7 @@ std::string InspectValue::to_string() const
     case Kind::boolean: return boolean ? "true" : "false";
     case Kind::integer: return std::to_string(integer);
     case Kind::number: return number_text(number);
-    case Kind::text: return quoted_text(text);
+    case Kind::text: return text::quoted(text);
     case Kind::vector:
         return "(" + number_text(vector.x) + "," + number_text(vector.y) + "," + number_text(vector.z) + ")";
     case Kind::object: return object->name();
