@@ -69,7 +69,8 @@ TEST(SecondLaunch, ShowsTheChosenAvatarAndFlagAndPaysTheMenuCoinsAgain)
     ASSERT_TRUE(second.click("profilepic"));
     ASSERT_TRUE(second.click("flagPicChange", 6));
     ASSERT_TRUE(second.click("Creats"));
-    ASSERT_TRUE(second.run_until_scene("MainMenu", 5));
+    // Creats asks for an interstitial: its 2-second panel holds the game before the loader runs.
+    ASSERT_TRUE(second.run_until_scene("MainMenu", 8));
     EXPECT_EQ(second.engine().prefs().get_int(keys::money), 1000);
     second.frames(1);
     EXPECT_EQ(second.engine().find_component<MAINMENU>()->ccount[0].text, "1000");

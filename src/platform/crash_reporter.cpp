@@ -77,6 +77,9 @@ void CrashReporter::check_dependencies(Component& owner, DependencyHandler on_do
             if (on_done) on_done(status);
         });
     });
+    // Without this wait the answer's frame would depend on how the threads happened to run.
+    workers_.back().join();
+    workers_.pop_back();
 }
 
 void CrashReporter::set_fatal_reporting(bool on) { fatal_reporting_on.store(on); }

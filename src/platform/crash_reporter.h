@@ -50,6 +50,8 @@ public:
     // first frame after the worker has finished, for `owner` through the guard — never inside
     // this call, and not at all once `owner` is destroyed. It may do anything game code does.
     // That engine must outlive the check, as the engine's own reporter always makes it.
+    // The call returns once the worker has posted (the simulated check is instant), so the
+    // answer comes at the start of the very next frame and a scripted run repeats exactly.
     void check_dependencies(Component& owner, DependencyHandler on_done);
     // Waits until every check asked for so far has posted its answer (the destructor does too).
     void wait_for_checks();
