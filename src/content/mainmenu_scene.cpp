@@ -1,15 +1,23 @@
 #include "content/mainmenu_scene.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "ads/call_ads.h"
 #include "content/figures.h"
 #include "content/scene_kit.h"
+#include "garage/camera_garage_controller.h"
+#include "garage/player_selection_controller_qzt.h"
 #include "platform/audio_source.h"
 #include "platform/materials.h"
 #include "shell/levels_controller.h"
 #include "shell/mainmenu.h"
+#include "shell/text_progress_animation.h"
+#include "shell/typewriter_ui.h"
 
 namespace wh::content {
 
@@ -41,6 +49,40 @@ constexpr std::array<Link, 5> links{{
     {"Rate us", "Rate us", "RATEUS"},
     {"Privacy policy", "Privacy", "privacy"},
 }};
+
+// The garage camera's viewpoints, each looking at its own target from `yaw` and `pitch` at the
+// orbit's distance: the whole rig, the cab, the trailer. Past a glide the orbit keeps its own yaw
+// and pitch and circles the new target.
+struct Viewpoint {
+    glm::vec3 target;
+    float yaw;    // degrees about the up axis; 0 looks along the truck's heading
+    float pitch;  // degrees; positive looks down from above
+};
+constexpr std::array<Viewpoint, 3> viewpoints{{
+    {{0.0f, 1.5f, -4.5f}, 135.0f, 15.0f},
+    {{0.0f, 2.0f, 1.5f}, 200.0f, 10.0f},
+    {{0.0f, 1.8f, -9.0f}, 300.0f, 25.0f},
+}};
+constexpr float garage_orbit = 14.0f;  // metres from the target: the whole rig fits the view
+constexpr float garage_glide = 0.5f;   // seconds between viewpoints
+
+// The skins on sale, in shop order; the first is free. Each texture is drawn in its own colour
+// or pattern.
+struct Skin {
+    const char* texture;
+    std::int32_t price;
+};
+constexpr std::array<Skin, 6> skins{{
+    {"truck_skin_0", 0},
+    {"truck_skin_1", 500},
+    {"truck_skin_2", 1000},
+    {"truck_skin_3", 1500},
+    {"truck_skin_4", 2500},
+    {"truck_skin_5", 4000},
+}};
+
+// The level loading overlay stays up for the level selection's wait: its count ends with it.
+constexpr float level_loading_seconds = 4.0f;
 
 // Level buttons: a grid of up to five a row, under the panel's title.
 constexpr glm::vec2 level_button_size{220.0f, 180.0f};
@@ -92,8 +134,9 @@ SceneObject& level_panel(Engine& engine, SceneObject& parent, const std::string&
     return p;
 }
 
-// The truck on show behind the menus, wearing the program-wide truck skin.
-void showroom(Engine& engine)
+// The truck on show behind the menus and in the garage, wearing the program-wide truck material,
+// which it returns.
+std::shared_ptr<Material> showroom(Engine& engine)
 {
     SceneObject& room = object(engine, "Showroom");
     shape(object(engine, "Showroom floor", &room), VisualShape::plane, {60.0f, 0.0f, 60.0f}, palette::showroom_floor);
@@ -106,6 +149,64 @@ void showroom(Engine& engine)
     SceneObject& trailer = object(engine, "Showroom trailer", &room);
     trailer.set_position({0.0f, 0.0f, -trailer_distance});
     trailer_figure(trailer.add<Visual>());
+    return body.material;
+}
+
+// The garage camera (off until the garage opens) with its viewpoints and their targets. The
+// scene gives it viewpoint 0's pose: the orbit starts from the scene's yaw and pitch.
+CameraGarageController& garage_camera(Engine& engine)
+{
+    SceneObject& points = object(engine, "Garage viewpoints");
+    SceneObject& camera = object(engine, "Garage camera", nullptr, false);
+    view(camera, view_depth::overview);
+    CameraGarageController& garage = camera.add<CameraGarageController>();
+    garage.transitionDuration = garage_glide;
+    garage.distance = garage_orbit;
+    for (std::size_t i = 0; i < viewpoints.size(); ++i) {
+        const Viewpoint& v = viewpoints[i];
+        const glm::quat look = from_euler_degrees({v.pitch, v.yaw, 0.0f});
+        SceneObject& at = object(engine, "Garage viewpoint " + std::to_string(i), &points);
+        at.set_position(v.target + look * glm::vec3(0.0f, 0.0f, -garage_orbit));
+        at.set_rotation(look);
+        SceneObject& target = object(engine, "Garage target " + std::to_string(i), &points);
+        target.set_position(v.target);
+        garage.cameraPositions.push_back(&at);
+        garage.cartargets.push_back(&target);
+    }
+    camera.set_position(garage.cameraPositions[0].position());
+    camera.set_rotation(garage.cameraPositions[0].rotation());
+    return garage;
+}
+
+// The skin shop along the bottom of the garage, clear of the truck: browse, the lock and price
+// of the skin shown, buy and use.
+void skin_shop(Engine& engine, SceneObject& garage, PlayerSelectionController_QZT& shop)
+{
+    SceneObject& bar = panel(engine, "Skin shop", &garage, {bottom, {1000.0f, 330.0f}, {0.0f, -30.0f}}, true);
+    Button& previous =
+        button(engine, "Previous skin", &bar, {top_left, {200.0f, 140.0f}, {30.0f, 20.0f}}, "<", shop, "PreviousTexture");
+    Button& next = button(engine, "Next skin", &bar, {top_right, {200.0f, 140.0f}, {-30.0f, 20.0f}}, ">", shop,
+                          "NextTexture");
+    Image& lock = image(engine, "Skin lock", &bar, {top, {90.0f, 90.0f}, {-195.0f, 45.0f}}, "lock");
+    lock.object().set_active(false);
+    image(engine, "Skin price coin", &bar, {top, {80.0f, 80.0f}, {-90.0f, 50.0f}}, "coin", palette::coin);
+    Text& price = text(engine, "Skin price", &bar, {top, {280.0f, 100.0f}, {100.0f, 40.0f}}, "0", label);
+    Button& buy =
+        button(engine, "Buy skin", &bar, {bottom, {400.0f, 140.0f}, {-220.0f, -20.0f}}, "Buy", shop, "PurchaseTexture");
+    buy.object().set_active(false);
+    Button& use =
+        button(engine, "Use skin", &bar, {bottom, {400.0f, 140.0f}, {220.0f, -20.0f}}, "Use", shop, "UseTexture");
+
+    for (const Skin& skin : skins) {
+        shop.carTextures.emplace_back(skin.texture);
+        shop.texturePrices.push_back(skin.price);
+    }
+    shop.BuyTextureButton = &buy.object();
+    shop.TexturePriceText = &price;
+    shop.lockimg = &lock.object();
+    shop.nextButton = &next;
+    shop.previousButton = &previous;
+    shop.useTextureButton = &use;
 }
 }  // namespace
 
@@ -125,11 +226,11 @@ void build_mainmenu_scene(Engine& engine)
     menu.s22 = "sound_off";
 
     // The menu's view of the showroom, and the garage's closer one.
-    showroom(engine);
+    const std::shared_ptr<Material> truck_skin = showroom(engine);
     menu.CUTSCENE = &view_from(engine, "Menu cutscene", nullptr, view_depth::overview, {10.0f, 4.5f, 12.0f},
                                {0.0f, 1.5f, -2.0f});
-    menu.camer = &view_from(engine, "Garage camera", nullptr, view_depth::overview, {-7.0f, 3.0f, 7.0f},
-                            {0.0f, 1.6f, 0.0f}, false);
+    CameraGarageController& garage_view = garage_camera(engine);
+    menu.camer = &garage_view.object();
     SceneObject& music = object(engine, "Menu sound");
     music.add<AudioSource>().clip = "menu";
     menu.SFXSOUNDMAIN = &music;
@@ -139,7 +240,14 @@ void build_mainmenu_scene(Engine& engine)
     // The main menu over the showroom: title, play, the advert button, settings and quit in the
     // corner, the links along the bottom, the coins top right.
     SceneObject& main_panel = screen(engine, "Main menu", &ui);
-    text(engine, "Title", &main_panel, {top, {1000.0f, 160.0f}, {0.0f, 50.0f}}, "Wildhaul", title);
+    // The title types itself in behind a cursor at every visit of the menu.
+    typewriterUI& typed = text(engine, "Title", &main_panel, {top, {1000.0f, 160.0f}, {0.0f, 50.0f}}, "Wildhaul", title)
+                              .object()
+                              .add<typewriterUI>();
+    typed.delayBeforeStart = 0.3f;
+    typed.timeBtwChars = 0.12f;
+    typed.leadingChar = "_";
+    typed.leadingCharBeforeDelay = true;
     menu.ccount.push_back(&coin_balance(engine, main_panel));
     button(engine, "Play", &main_panel, {centre, {600.0f, 190.0f}, {0.0f, -10.0f}}, "Play", menu, "PLAY");
     Button& advert = button(engine, "Watch an advert", &main_panel, {centre, {600.0f, 140.0f}, {0.0f, 175.0f}},
@@ -179,12 +287,32 @@ void build_mainmenu_scene(Engine& engine)
     button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", menu, "back");
     menu.exit = &quit;
 
-    // NOTE: the garage's own camera moves and skin shop come later; its way back and on work.
+    // The garage, seen through its camera: the viewpoint buttons at the sides, the advert for
+    // coins and the balance at the top, the skin shop along the bottom between the ways out.
+    // Both ways out take a skin that was only previewed off the truck first.
     SceneObject& garage = screen(engine, "Garage", &ui, false);
-    text(engine, "Garage title", &garage, {top, {800.0f, 130.0f}, {0.0f, 50.0f}}, "Garage", heading);
+    PlayerSelectionController_QZT& shop = garage.add<PlayerSelectionController_QZT>();
+    shop.carMaterial = truck_skin;
+    text(engine, "Garage title", &garage, {top, {800.0f, 130.0f}, {0.0f, 50.0f}}, "Garage", heading)
+        .object()
+        .add<typewriterUI>()
+        .timeBtwChars = 0.08f;
     menu.ccount.push_back(&coin_balance(engine, garage));
-    button(engine, "Back", &garage, {bottom_left, {320.0f, 140.0f}, {40.0f, -40.0f}}, "Back", menu, "garageback");
-    button(engine, "Continue", &garage, {bottom_right, {400.0f, 150.0f}, {-40.0f, -40.0f}}, "Continue", menu, "next");
+    Button& coins_advert = button(engine, "Watch an advert for coins", &garage,
+                                  {top_left, {440.0f, 140.0f}, {40.0f, 40.0f}}, "Watch ad +500", shop, "watchadd");
+    coins_advert.object().get<Image>()->colour = quiet_fill;
+    coins_advert.label_colour = ink;
+    button(engine, "Previous view", &garage, {left, {200.0f, 150.0f}, {40.0f, -60.0f}}, "< View", garage_view,
+           "MoveToPreviousPosition");
+    button(engine, "Next view", &garage, {right, {200.0f, 150.0f}, {-40.0f, -60.0f}}, "View >", garage_view,
+           "MoveToNextPosition");
+    skin_shop(engine, garage, shop);
+    button(engine, "Back", &garage, {bottom_left, {320.0f, 140.0f}, {40.0f, -40.0f}}, "Back")
+        .calls(shop, "EndPreview")
+        .calls(menu, "garageback");
+    button(engine, "Continue", &garage, {bottom_right, {400.0f, 150.0f}, {-40.0f, -40.0f}}, "Continue")
+        .calls(shop, "EndPreview")
+        .calls(menu, "next");
     menu.garage = &garage;
 
     SceneObject& modes = panel(engine, "Mode selection", &ui, {centre, {1200.0f, 620.0f}});
@@ -209,7 +337,14 @@ void build_mainmenu_scene(Engine& engine)
     menu.cargomode = &transport;
     menu.foodtransport = &feeding;
     menu.loading = &loading_panel(engine, ui, "Level panels loading");
-    levels.loading = &loading_panel(engine, ui, "Level loading");
+    // The level's loading overlay counts up to 100 per cent over the wait before the level loads.
+    SceneObject& level_loading = loading_panel(engine, ui, "Level loading");
+    Text& percent = text(engine, "Level loading percent", &level_loading, {centre, {400.0f, 100.0f}, {0.0f, 130.0f}},
+                         "0%", label);
+    TextProgressAnimation& count = percent.object().add<TextProgressAnimation>();
+    count.progressText = &percent;
+    count.duration = level_loading_seconds;
+    levels.loading = &level_loading;
 
     loader(engine);
 }

@@ -3,6 +3,7 @@
 #include "ads/admob_ad_manager.h"
 #include "ads/call_ads.h"
 #include "core/rewards.h"
+#include "garage/player_selection_controller_qzt.h"
 #include "shell/mainmenu.h"
 #include "transport/gameplay.h"
 #include "transport/player_collision.h"
@@ -16,6 +17,7 @@ void reset_program_statics()
     reset_mainmenu();
     reset_gameplay_statics();
     reset_player_collision();
+    reset_player_selection_controller();
     rewards::reset();
 }
 
