@@ -260,8 +260,6 @@ TEST(AdManager, ALevelCodeFastForwardsOnlyTheMatchingLevelASecondAfterTheReward)
         RewardTargets saved = reward_targets();
         ~Restore() { reward_targets() = saved; }
     } restore;
-    feeding_asked.clear();
-    reward_targets().feeding_level = [](int level) { feeding_asked.push_back(level); };
 
     struct Case {
         int code;
@@ -279,6 +277,8 @@ TEST(AdManager, ALevelCodeFastForwardsOnlyTheMatchingLevelASecondAfterTheReward)
         SCOPED_TRACE("code " + std::to_string(c.code) + ", level " + std::to_string(c.level));
         feeding_asked.clear();
         AdsRun t;
+        // After the game's own wiring, which building the run has just done.
+        reward_targets().feeding_level = [](int level) { feeding_asked.push_back(level); };
         t.start();
         t.net.set_auto_close(false);
         if (c.level >= 0) t.play_transport_level(c.level);

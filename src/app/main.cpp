@@ -1,10 +1,15 @@
 // The wildhaul program.
 //
+//     wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH]
+//              [--record FILE] [--screenshot-at SECONDS PNG]...
 //     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]
 //
-// Headless, it plays a scenario script frame by frame (the built-in demo when no script is
-// given) and prints what happens; the scenario language is in scenario_script.h. --scene
-// launches into that scene instead of the game's first one, for testers.
+// Without --headless it opens the window: the player plays on their own data folder, or a
+// script plays in the window on a fresh one; --record writes the session as a scenario and
+// --screenshot-at saves what the window shows at that moment of the game's clock. Headless, it
+// plays a scenario script frame by frame (the built-in demo when no script is given) and prints
+// what happens; the scenario language is in scenario_script.h. --scene launches into that scene
+// instead of the game's first one, for testers.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,18 +24,35 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/demo_script.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#if WH_WINDOW
+#include "app/window/window_app.h"
+#endif
 
 namespace {
 
+struct Screenshot {
+    double seconds;
+    std::string file;
+};
+
 struct Options {
+    bool headless = false;
     std::optional<std::string> script;  // a path, or "-" for standard input
     std::filesystem::path data_dir;
     int fps = 60;
+    bool fps_given = false;
     std::string scene;
+    // The window's own.
+    std::string record;
+    std::vector<Screenshot> screenshots;
+    int width = 1280;
+    int height = 720;
+    bool window_only = false;  // one of the window's options was given
 };
 
 // Far beyond any script anyone writes; it keeps `--script /dev/zero` from eating the memory.
@@ -71,7 +93,18 @@ std::string read_script(const std::string& path, std::string& out)
 int usage()
 {
     std::fprintf(stderr, "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n");
+    std::fprintf(stderr, "       wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH] [--record FILE] "
+                         "[--screenshot-at SECONDS PNG]...\n");
     return 2;
+}
+
+// A whole decimal number within [low, high].
+std::optional<int> whole_number(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -83,7 +116,28 @@ int main(int argc, char** argv)
         const std::string_view arg = argv[i];
         const bool has_value = i + 1 < argc;
         if (arg == "--headless") {
-            continue;
+            options.headless = true;
+        } else if (arg == "--record" && has_value) {
+            options.record = argv[++i];
+            options.window_only = true;
+        } else if (arg == "--screenshot-at" && i + 2 < argc) {
+            const std::string_view text = argv[++i];
+            double seconds = -1.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0.0) || seconds > 1e6)
+                return usage();
+            options.screenshots.push_back({seconds, argv[++i]});
+            options.window_only = true;
+        } else if (arg == "--size" && has_value) {
+            const std::string_view text = argv[++i];
+            const std::size_t x = text.find('x');
+            if (x == std::string_view::npos) return usage();
+            const auto w = whole_number(text.substr(0, x), 160, 16384);
+            const auto h = whole_number(text.substr(x + 1), 120, 16384);
+            if (!w || !h) return usage();
+            options.width = *w;
+            options.height = *h;
+            options.window_only = true;
         } else if (arg == "--script" && has_value) {
             options.script = argv[++i];
         } else if (arg == "--scene" && has_value) {
@@ -96,13 +150,36 @@ int main(int argc, char** argv)
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
             if (error != std::errc() || end != text.data() + text.size() || fps <= 0 || fps > 1000) return usage();
             options.fps = fps;
+            options.fps_given = true;
         } else {
             return usage();
         }
     }
 
+    // The window's options mean nothing headless, and the window keeps 60 steps a second.
+    if (options.headless ? options.window_only : options.fps_given) return usage();
+#if !WH_WINDOW
+    if (!options.headless) {
+        std::fprintf(stderr, "wildhaul: this build has no window (SDL2, ImGui or GLES were missing); use --headless\n");
+        return 2;
+    }
+#endif
+
     std::string source;
     std::string file = "demo.scn";
+#if WH_WINDOW
+    if (!options.headless && !options.script) {
+        // The player plays: progress is kept in their own data folder.
+        wh::window::WindowOptions window;
+        window.data_dir = options.data_dir;
+        window.scene = options.scene;
+        window.width = options.width;
+        window.height = options.height;
+        window.record = options.record;
+        for (const Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.seconds, shot.file});
+        return wh::window::run_window(window);
+    }
+#endif
     if (!options.script) {
         // The demo runs like any scenario: on a fresh data folder unless one is named.
         source = wh::demo_script;
@@ -130,6 +207,22 @@ int main(int argc, char** argv)
         parsed = wh::scenario::parse(std::string_view(source).substr(0, error->line > 1 ? end : 0), file);
         if (std::holds_alternative<wh::scenario::ParseError>(parsed)) parsed = wh::scenario::Script{file, {}};
     }
+#if WH_WINDOW
+    if (!options.headless) {
+        wh::window::WindowOptions window;
+        window.script = &std::get<wh::scenario::Script>(parsed);
+        window.bad_line = bad_line ? &*bad_line : nullptr;
+        window.data_dir = options.data_dir;
+        window.scene = options.scene;
+        window.width = options.width;
+        window.height = options.height;
+        window.record = options.record;
+        for (const Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.seconds, shot.file});
+        const int status = wh::window::run_window(window);
+        std::fflush(stdout);
+        return status;
+    }
+#endif
     wh::RunnerOptions runner;
     runner.data_dir = options.data_dir;
     runner.fps = options.fps;

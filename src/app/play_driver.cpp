@@ -32,6 +32,7 @@ PlayDriver::PlayDriver(const std::filesystem::path& data_dir, int fps)
 
 void PlayDriver::launch(std::string_view scene)
 {
+    if (launch_observer_) launch_observer_();
     launched_ = true;
     engine_.launch(scene.empty() ? std::string_view(content::first_scene) : scene);
 }
@@ -42,7 +43,11 @@ long PlayDriver::frames(long n)
 {
     if (!launched_) launch();
     long played = 0;
-    for (; played < n && !quit(); ++played) engine_.frame(frame_seconds());
+    for (; played < n && !quit(); ++played) {
+        if (before_frame_) before_frame_();
+        engine_.frame(frame_seconds());
+        if (after_frame_) after_frame_();
+    }
     return played;
 }
 
@@ -60,14 +65,20 @@ bool PlayDriver::run_until(const std::function<bool()>& done, double seconds)
 
 bool PlayDriver::click(std::string_view handler, std::optional<int> argument)
 {
-    if (quit()) return false;
+    Button* button = find_button(handler, argument);
+    return button != nullptr && button->click();
+}
+
+Button* PlayDriver::find_button(std::string_view handler, std::optional<int> argument)
+{
+    if (quit()) return nullptr;
+    const bool by_object = handler.size() > 1 && handler.front() == '@';
     for (Component* component : inspector_.in_scene_order()) {
         auto* button = dynamic_cast<Button*>(component);
-        if (button == nullptr || !button->clickable() || !button->binds(handler, argument)) continue;
-        button->click();
-        return true;
+        if (button == nullptr || !button->clickable()) continue;
+        if (by_object ? button->object().name() == handler.substr(1) : button->binds(handler, argument)) return button;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace wh

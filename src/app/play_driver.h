@@ -21,6 +21,8 @@
 
 namespace wh {
 
+class Button;
+
 class PlayDriver {
 public:
     static constexpr int default_fps = 60;
@@ -62,6 +64,20 @@ public:
     // it) takes the tap; a button can be clicked when it is active in the hierarchy and
     // interactable. False, and nothing clicked, when there is none.
     [[nodiscard]] bool click(std::string_view handler, std::optional<int> argument = std::nullopt);
+    // The button click() would tap, or nullptr. `@NAME` names a button by its object's name
+    // instead (the first clickable one so named), for buttons that only switch objects and so
+    // have no handler to name them by; an argument is then ignored.
+    Button* find_button(std::string_view handler, std::optional<int> argument = std::nullopt);
+
+    // Runs just before the game launches: the world it launches into is set by then.
+    void set_launch_observer(std::function<void()> observer) { launch_observer_ = std::move(observer); }
+    // Run around every frame played: `before` sees the input the frame will read (a recorder
+    // notes it), `after` the state it left (the window draws it). One pair; empty clears them.
+    void set_frame_observers(std::function<void()> before, std::function<void()> after)
+    {
+        before_frame_ = std::move(before);
+        after_frame_ = std::move(after);
+    }
 
 private:
     // Before the engine, so the folder outlives the store the engine keeps in it.
@@ -71,6 +87,9 @@ private:
     Engine engine_;
     Inspector inspector_;
     bool launched_ = false;
+    std::function<void()> launch_observer_;
+    std::function<void()> before_frame_;
+    std::function<void()> after_frame_;
 };
 
 }  // namespace wh

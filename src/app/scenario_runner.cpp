@@ -12,6 +12,8 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
+#include "platform/ui_button.h"
+#include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
 
 namespace wh {
@@ -106,6 +108,7 @@ public:
         engine_.log().add_sink([this](const LogLine& line) { print(line); });
         // The runner opens no browser: an address the game opens goes to the log.
         engine_.services().set_link_opener([this](const std::string& address) { engine_.log().info("open link: " + address); });
+        if (options_.attach) options_.attach(driver_);
     }
 
     int run()
@@ -115,6 +118,7 @@ public:
             current_ = &command;
             try {
                 execute(command);
+                if (options_.played) options_.played(command);
             } catch (const Halt& h) {
                 halt = script_.file + ":" + std::to_string(command.line) + ": " + h.message;
                 break;
@@ -329,8 +333,10 @@ private:
         case Kind::click: click(c); break;
         case Kind::type: {
             launched_game();
-            if (std::string bad = scenario::path_error(c.name); !bad.empty()) throw Halt{bad};
-            std::string* text = inspector_.text_at(c.name);
+            // `type @NAME TEXT` names the text by its object, as a recorded session does.
+            const bool by_object = c.name.size() > 1 && c.name.front() == '@';
+            if (std::string bad = by_object ? std::string() : scenario::path_error(c.name); !bad.empty()) throw Halt{bad};
+            std::string* text = by_object ? text_on_object(c.name.substr(1)) : inspector_.text_at(c.name);
             if (text == nullptr) throw Halt{"no text to type into at " + c.name};
             *text = c.other;
             break;
@@ -475,8 +481,24 @@ private:
         const std::optional<int> argument =
             c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
         if (driver_.quit()) throw Halt{quit_message};
-        if (driver_.click(c.name, argument)) return;
+        if (Button* button = driver_.find_button(c.name, argument)) {
+            if (!options_.tap) {
+                button->click();
+                return;
+            }
+            if (std::string why = options_.tap(*button); !why.empty()) throw Halt{why};
+            return;
+        }
         throw Halt{"no clickable button for " + c.name + (argument ? " " + std::to_string(*argument) : "")};
+    }
+
+    // The text on the first active object named `name`, in scene order.
+    std::string* text_on_object(std::string_view name)
+    {
+        for (Component* component : inspector_.in_scene_order())
+            if (auto* t = dynamic_cast<TextBase*>(component); t != nullptr && t->object().name() == name && t->active())
+                return &t->text;
+        return nullptr;
     }
 
     void dump(const std::string& class_name)
@@ -534,11 +556,14 @@ int run_scenario(const scenario::Script& script, const RunnerOptions& options, c
     } catch (const DataFolderInUse& refused) {
         // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
         std::fprintf(options.out, "%s\n0 passed, 0 failed\n", refused.what());
+        if (options.refused) options.refused(refused);
         return 2;
     }
     // Once the game switches crash reporting on, an uncaught exception leaves its report here.
     CrashReporter::install_terminate_handler(runner->data_dir());
-    return runner->run();
+    const int status = runner->run();
+    if (options.finished) options.finished();
+    return status;
 }
 
 }  // namespace wh

@@ -11,17 +11,36 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/scenario_script.h"
 
 namespace wh {
 
+class Button;
+class DataFolderInUse;
+class PlayDriver;
+
 struct RunnerOptions {
     std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed at the end
     int fps = 60;
     std::string scene;               // the scene to launch into; empty: the game's first scene
     std::FILE* out = stdout;
+
+    // A front end that shows the run (the window) hooks in here; headless, all stay empty.
+    // `attach` runs once the game's driver is made, before the first command.
+    std::function<void(PlayDriver&)> attach;
+    // How a scripted click lands on the button the script names: empty when it did, else why
+    // not (the window taps the button's place on screen, and something else may be on top).
+    std::function<std::string(Button&)> tap;
+    // After each command that played, in script order (a recorder writes down what it did).
+    std::function<void(const scenario::Command&)> played;
+    // The script is over; the game is still there to read (a recorder writes what it reached).
+    std::function<void()> finished;
+    // Another game holds the data folder: the runner has printed the message; the front end
+    // may show it too.
+    std::function<void(const DataFolderInUse&)> refused;
 };
 
 // Plays `script`. When the file had a malformed line, `script` holds the lines before it and

@@ -16,8 +16,9 @@ constexpr int avatars_per_group = 4;  // male 0-3, female 4-7
 constexpr int flag_count = 8;
 constexpr int flags_per_row = 4;
 
-// The avatar and flag panels share one place and size, under the title.
-constexpr Pin choice_panel{centre, {1320.0f, 680.0f}, {0.0f, 70.0f}};
+// The avatar and flag panels share one place and size, under the title and clear of the
+// profile card.
+constexpr Pin choice_panel{centre, {1180.0f, 680.0f}, {0.0f, 70.0f}};
 constexpr glm::vec2 avatar_size{240.0f, 240.0f};
 constexpr glm::vec2 flag_size{240.0f, 160.0f};
 constexpr float choice_column = 290.0f;
@@ -36,13 +37,14 @@ void build_profile_scene(Engine& engine)
         choices.Avtars.push_back((i < avatars_per_group ? "avatar_male_" : "avatar_female_") + std::to_string(i));
     for (int k = 0; k < flag_count; ++k) choices.flag.push_back("flag_" + std::to_string(k));
 
-    text(engine, "Title", &profile, {top, {960.0f, 130.0f}, {0.0f, 60.0f}}, "Your profile", title);
+    // Between the two top corners a banner may take.
+    text(engine, "Title", &profile, {top, {860.0f, 130.0f}, {0.0f, 60.0f}}, "Your profile", title);
 
-    // What the player has chosen so far, always on screen, top left.
-    SceneObject& card = panel(engine, "Profile card", &profile, {top_left, {420.0f, 200.0f}, {40.0f, 40.0f}}, true);
+    // What the player has chosen so far, always on screen, top left below a banner's band.
+    SceneObject& card = panel(engine, "Profile card", &profile, {top_left, {340.0f, 180.0f}, {30.0f, 110.0f}}, true);
     Image& avatar =
-        image(engine, "Avatar picture", &card, {left, {170.0f, 170.0f}, {15.0f, 0.0f}}, choices.Avtars.front());
-    Image& flag = image(engine, "Flag picture", &card, {right, {200.0f, 134.0f}, {-15.0f, 0.0f}}, choices.flag.front());
+        image(engine, "Avatar picture", &card, {left, {140.0f, 140.0f}, {15.0f, 0.0f}}, choices.Avtars.front());
+    Image& flag = image(engine, "Flag picture", &card, {right, {160.0f, 107.0f}, {-15.0f, 0.0f}}, choices.flag.front());
     choices.ProfilePic = &avatar;
     choices.flagpic = &flag;
 
@@ -63,7 +65,7 @@ void build_profile_scene(Engine& engine)
     button(engine, "Male avatars button", &female, {bottom, {440.0f, 130.0f}, {0.0f, -10.0f}}, "Male avatars", panels,
            "FEMALEPANEL");
     button(engine, "Continue", &avatars, {bottom, {360.0f, 150.0f}, {0.0f, -40.0f}}, "Continue", choices, "profilepic");
-    Button& advert = button(engine, "Watch an advert", &avatars, {bottom_left, {380.0f, 140.0f}, {40.0f, -45.0f}},
+    Button& advert = button(engine, "Watch an advert", &avatars, {bottom_left, {330.0f, 140.0f}, {40.0f, -45.0f}},
                             "Watch an advert", choices, "comprofile");
     advert.object().get<Image>()->colour = quiet_fill;
     advert.label_colour = ink;

@@ -3,6 +3,7 @@
 #include "ads/admob_ad_manager.h"
 #include "ads/call_ads.h"
 #include "core/rewards.h"
+#include "feeding/aniamlfood.h"
 #include "garage/player_selection_controller_qzt.h"
 #include "shell/mainmenu.h"
 #include "transport/gameplay.h"
@@ -17,6 +18,7 @@ void reset_program_statics()
     reset_mainmenu();
     reset_gameplay_statics();
     reset_player_collision();
+    reset_animalfood_statics();
     reset_player_selection_controller();
     rewards::reset();
 }

@@ -253,11 +253,14 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
 {
     using namespace ui_style;
     SceneObject& canvas = screen(engine, "Driving controls", &ui, false);
+    // The top row stands below the band a top banner takes.
     const glm::vec2 corner_button{160.0f, 140.0f};
-    button(engine, "Pause button", &canvas, {top_right, corner_button, {-40.0f, 40.0f}}, "Pause", controller, "pause");
-    button(engine, "Camera button", &canvas, {top_right, corner_button, {-220.0f, 40.0f}}, "View", controller,
+    constexpr float below_banner = 110.0f;
+    button(engine, "Pause button", &canvas, {top_right, corner_button, {-40.0f, below_banner}}, "Pause", controller,
+           "pause");
+    button(engine, "Camera button", &canvas, {top_right, corner_button, {-220.0f, below_banner}}, "View", controller,
            "CameraSwitch");
-    button(engine, "Controls button", &canvas, {top_right, {240.0f, 140.0f}, {-400.0f, 40.0f}}, "Controls",
+    button(engine, "Controls button", &canvas, {top_right, {240.0f, 140.0f}, {-400.0f, below_banner}}, "Controls",
            controller, "controlchange");
 
     // One group per control scheme, numbered as the vehicle package numbers them.
@@ -279,10 +282,10 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
     return canvas;
 }
 
-SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller)
+SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler)
 {
     Button& skip = button(engine, "Skip button", &ui, {ui_style::bottom_right, {340.0f, 150.0f}, {-40.0f, -40.0f}},
-                          "Skip", controller, "SKIP");
+                          "Skip", controller, handler);
     skip.object().set_active(false);
     return skip.object();
 }
@@ -346,8 +349,9 @@ SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name)
 
 SceneObject& advert_warning(Engine& engine, SceneObject& ui)
 {
-    // Top left: the corner nothing else of the level's UI uses, so it never covers a button.
-    Text& warning = text(engine, "Advert warning", &ui, {ui_style::top_left, {640.0f, 110.0f}, {40.0f, 40.0f}},
+    // Top left, below a top banner's band: the corner nothing else of the level's UI uses, so it
+    // never covers a button.
+    Text& warning = text(engine, "Advert warning", &ui, {ui_style::top_left, {640.0f, 90.0f}, {40.0f, 100.0f}},
                          "Advert in 3 seconds");
     warning.object().add<Image>().colour = ui_style::shade;
     return warning.object();

@@ -151,8 +151,8 @@ SceneObject& overview(Engine& engine, std::string name, SceneObject* parent, con
 // The driving controls (off): pause, camera and control-change buttons, and the on-screen
 // controls of the four schemes, the chosen one shown.
 SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& controller);
-// The skip button (off), bound to SKIP.
-SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller);
+// The skip button (off), bound to the mode's skip handler (SKIP in transport, skip in feeding).
+SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler = "SKIP");
 // The panel shown while a skipped cutscene runs fast (off), its OK bound to ok.
 SceneObject& fast_forward_panel(Engine& engine, SceneObject& ui, Component& controller);
 // An instruction panel (off) with its title, its words and one button, bound by the caller.

@@ -551,6 +551,14 @@ std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t fallbac
     return number ? *number : fallback;
 }
 
+std::vector<std::string> PreferenceStore::keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& entry : values_) out.push_back(entry.first);
+    return out;
+}
+
 PrefValue PreferenceStore::get(std::string_view key) const
 {
     const auto found = values_.find(key);

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +66,8 @@ public:
 
     // For tools and tests; the game itself never reads strings.
     PrefValue get(std::string_view key) const;
+    // Every key that holds a value, in order (a recorded session writes the store it started on).
+    std::vector<std::string> keys() const;
 
     // Saves what is held back, then makes every write durable on disk right now (a full
     // checkpoint, synced).

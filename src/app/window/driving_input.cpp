@@ -1,0 +1,61 @@
+#include "app/window/driving_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
+#include "platform/vehicle_controller.h"
+
+namespace wh::window {
+
+namespace {
+
+float quantised(float v) { return std::round(std::clamp(v, -1.0f, 1.0f) * 1000.0f) / 1000.0f; }
+
+}  // namespace
+
+DriveInput DrivingInput::on_screen(const Engine& engine, const glm::vec2& pointer, bool held, const glm::vec2& window)
+{
+    DriveInput out;
+    if (!held) return out;
+    for (UiRect* element : ui_draw_order(engine)) {
+        const Image* image = element->object().get<Image>();
+        if (image == nullptr) continue;
+        const ScreenRect r = element->in_window(window);
+        if (pointer.x < r.min.x || pointer.y < r.min.y || pointer.x >= r.max.x || pointer.y >= r.max.y) continue;
+        const glm::vec2 half = r.size() * 0.5f;
+        const glm::vec2 from_centre = (pointer - r.centre()) / glm::max(half, glm::vec2(1.0f));
+        const std::string& p = image->picture;
+        if (p == "arrow_left") out.steering = -1.0f;
+        else if (p == "arrow_right") out.steering = 1.0f;
+        else if (p == "pedal_accelerate") out.throttle = 1.0f;
+        else if (p == "pedal_brake") out.throttle = -1.0f;
+        else if (p == "steering_wheel") out.steering = from_centre.x;
+        else if (p == "joystick") {
+            out.steering = from_centre.x;
+            out.throttle = -from_centre.y;
+        }
+    }
+    return out;
+}
+
+DriveInput DrivingInput::combine(const DriveKeys& keys, const DriveInput& on_screen)
+{
+    DriveInput out;
+    out.throttle = static_cast<float>(keys.ahead) - static_cast<float>(keys.back);
+    out.steering = static_cast<float>(keys.right) - static_cast<float>(keys.left);
+    if (out.throttle == 0.0f) out.throttle = on_screen.throttle;
+    if (out.steering == 0.0f) out.steering = on_screen.steering;
+    return {quantised(out.throttle), quantised(out.steering)};
+}
+
+VehicleController* DrivingInput::truck(const Engine& engine)
+{
+    for (Component* component : engine.components())
+        if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) return v;
+    return nullptr;
+}
+
+}  // namespace wh::window

@@ -1,0 +1,54 @@
+#pragma once
+// The game in a window: SDL2 with an OpenGL ES 3.0 context, the world and the UI drawn from the
+// scene model, keyboard and mouse play, adverts as overlays, sound, the F1 debug panel, and a
+// recording of the session as a scenario.
+//
+// The game advances in fixed steps of 1/60 s — as many as the real time calls for, at most
+// max_steps_per_frame a displayed frame — and is drawn once per displayed frame. Given a script,
+// the window plays it through the same runner as --headless, one drawn frame per step, as fast
+// as it draws, and the script's clicks land as taps on the buttons' places on screen.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wh {
+
+namespace scenario {
+struct Script;
+struct ParseError;
+}  // namespace scenario
+
+namespace window {
+
+struct ScreenshotRequest {
+    double seconds = 0.0;  // of the game's real clock (frames played / 60)
+    std::filesystem::path file;
+};
+
+struct WindowOptions {
+    const scenario::Script* script = nullptr;         // nullptr: the player plays
+    const scenario::ParseError* bad_line = nullptr;   // the script's malformed line, if any
+    // Empty: the player's own data folder (default_data_folder()) when the player plays, a
+    // fresh temporary one under a script, so tests never touch a player's saves.
+    std::filesystem::path data_dir;
+    std::string scene;                                // launch into this scene (testers)
+    int width = 1280;
+    int height = 720;
+    std::filesystem::path record;                     // empty: no recording
+    std::vector<ScreenshotRequest> screenshots;
+};
+
+inline constexpr int max_steps_per_frame = 4;
+
+// $XDG_DATA_HOME/wildhaul when that is an absolute path, else ~/.local/share/wildhaul.
+std::filesystem::path default_data_folder();
+
+// Runs the window until the player quits or the script ends. Exit status: the script's as
+// the runner gives it; 0 for a session the player ended; 2 when another game holds the data
+// folder (the window shows why) or the window cannot open; at least 1 when a screenshot asked
+// for was not written.
+int run_window(const WindowOptions& options);
+
+}  // namespace window
+}  // namespace wh

@@ -1,0 +1,365 @@
+#include "content/animalfood_scene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/call_ads.h"
+#include "content/figures.h"
+#include "content/scene_kit.h"
+#include "feeding/aniamlfood.h"
+#include "feeding/animalfoodplayer.h"
+#include "feeding/multi_trigger_swap.h"
+#include "platform/audio_source.h"
+#include "platform/follow_camera.h"
+#include "platform/walker.h"
+
+namespace wh::content {
+
+namespace {
+
+// ---- Layout ---------------------------------------------------------------------------------
+// Each level is one straight road from the truck's start to the animals. The truck stops at the
+// arrival volume (CHECKPOINT), and the animals and, in the on-foot levels, their food stand to the
+// right of where it stops: the feeding on foot starts from the truck's door, and the feeding's
+// closing view rides on the truck, so both find the field wherever the truck stands. Level 4 is
+// played on foot from its start, so its field lies beside the start.
+
+struct FeedingLevel {
+    Place start;       // the truck's start, facing down the road
+    float arrival_at;  // metres along the road: the arrival volume
+    float field_at;    // metres along the road: where the truck stands for the feeding
+    Beast beast;       // the animals fed
+    const char* instruction;
+    const char* button;  // the instruction button's label
+};
+
+// Each level is its own stretch of country, 2 km from the next, so no two are ever drawn together.
+constexpr std::array<FeedingLevel, 5> levels{{
+    {{{0.0f, 0.0f, 0.0f}, 0.0f}, 180.0f, 175.0f, Beast::zebra,
+     "Walk to your truck, drive the grass out to the zebras and hand it out on foot.", "OK"},
+    {{{2000.0f, 0.0f, 0.0f}, 90.0f}, 220.0f, 215.0f, Beast::elephant, "Drive the hay out to the elephants.",
+     "Start engine"},
+    {{{4000.0f, 0.0f, 0.0f}, 180.0f}, 200.0f, 195.0f, Beast::giraffe,
+     "Drive out to the giraffes, then gather their fresh grass on foot.", "Start engine"},
+    {{{6000.0f, 0.0f, 0.0f}, 270.0f}, 240.0f, 235.0f, Beast::bear, "Drive the fruit out to the bears.",
+     "Start engine"},
+    {{{8000.0f, 0.0f, 0.0f}, 45.0f}, 150.0f, 0.0f, Beast::hippo,
+     "Gather the mixed feed on foot and bring it to the hippos.", "Start walking"},
+}};
+
+constexpr float road_width = 12.0f;
+constexpr float ground_size = 1000.0f;
+constexpr glm::vec3 arrival_size{14.0f, 6.0f, 6.0f};
+constexpr float herd_side = 24.0f;  // the animals stand this far right of the road's middle
+
+// The food on foot, as (along, side) from where the truck stands: grass in level 0, cow grass in
+// level 2, mixed feed in level 4, each within a short walk of the truck's door.
+struct Spot {
+    float along;
+    float side;
+};
+struct Food {
+    int level;
+    const char* tag;
+    const char* name;
+    Colour colour;
+    std::vector<Spot> spots;
+};
+const std::array<Food, 3>& foods()
+{
+    static const std::array<Food, 3> table{{
+        {0, "grass", "Grass", Colour::hex(0x4FA83A), {{-4.0f, 9.0f}, {2.0f, 13.0f}, {7.0f, 9.0f}, {10.0f, 15.0f}}},
+        {2, "cowgrass", "Cow grass", Colour::hex(0x9DBA3C),
+         {{-6.0f, 8.0f}, {-2.0f, 13.0f}, {3.0f, 9.0f}, {6.0f, 15.0f}, {10.0f, 10.0f}, {13.0f, 14.0f}}},
+        {4, "mixfood", "Mixed feed", Colour::hex(0xB07A3A),
+         {{-5.0f, 9.0f}, {0.0f, 14.0f}, {5.0f, 9.0f}, {9.0f, 13.0f}}},
+    }};
+    return table;
+}
+constexpr glm::vec3 pickup_size{0.9f, 0.6f, 0.9f};
+
+// The walking characters: level 0's starts in the field level with the truck and walks to it; the
+// feeding walker steps out of the truck's door (the truck's right side) facing the field.
+constexpr Spot opening_walker{0.0f, 16.0f};
+constexpr glm::vec3 door{4.0f, 0.0f, 0.5f};
+constexpr glm::vec3 walker_view{0.0f, 4.5f, -8.0f};
+constexpr glm::vec3 collector_size{1.8f, 2.0f, 1.8f};
+
+constexpr Colour checkpoint_glow = Colour::hex(0xFFD23F, 0.6f);
+constexpr Colour hay = Colour::hex(0xD9B44A);
+constexpr Colour fruit = Colour::hex(0xE0552B);
+constexpr Colour crate = Colour::hex(0x8B5A2B);
+constexpr Colour basket = Colour::hex(0x9C6B30);
+constexpr Colour fence = Colour::hex(0x7A5230);
+
+std::string numbered(const char* name, int i) { return std::string(name) + " " + std::to_string(i); }
+
+const FeedingLevel& level(int k) { return levels[static_cast<std::size_t>(k)]; }
+
+// An object at `along` metres down level k's road and `side` metres right of it, turned with the road.
+SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int k, float along, float side = 0.0f,
+                     bool active = true)
+{
+    SceneObject& o = object(engine, std::move(name), parent, active);
+    face(o, road_point(level(k).start, along, side), level(k).start.yaw);
+    return o;
+}
+
+// The ground, the road, the trees along it and the paddock the animals stand in.
+void country(Engine& engine, SceneObject& root, int k)
+{
+    const float end = level(k).arrival_at + 60.0f;
+    const float middle = end * 0.5f - 20.0f;
+    shape(on_road(engine, numbered("Ground", k), &root, k, middle), VisualShape::plane,
+          {ground_size, 0.0f, ground_size}, palette::grass);
+    Visual& road = shape(on_road(engine, numbered("Road", k), &root, k, middle), VisualShape::plane,
+                         {road_width, 0.0f, end + 40.0f}, palette::road, {0.0f, 0.02f, 0.0f});
+    for (float z = -(end + 40.0f) * 0.5f + 5.0f; z < (end + 40.0f) * 0.5f; z += 12.0f)
+        road.add(VisualShape::plane, {0.3f, 0.0f, 5.0f}, palette::road_line, {0.0f, 0.03f, z});
+    Visual& trees = on_road(engine, numbered("Trees", k), &root, k, 0.0f).add<Visual>();
+    int i = 0;
+    for (float along = 30.0f; along < end; along += 40.0f, ++i)
+        tree_figure(trees, {-(18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along},
+                    8.0f + static_cast<float>(i % 3));
+    // The paddock: a fence round the herd, beyond the field.
+    const float herd_at = level(k).field_at + 6.0f;
+    Visual& paddock = on_road(engine, numbered("Paddock", k), &root, k, herd_at, herd_side).add<Visual>();
+    for (float x : {-8.0f, 8.0f}) paddock.add(VisualShape::box, {0.2f, 1.2f, 20.0f}, fence, {x, 0.6f, 0.0f});
+    for (float z : {-10.0f, 10.0f}) paddock.add(VisualShape::box, {16.0f, 1.2f, 0.2f}, fence, {0.0f, 0.6f, z});
+    for (int a = 0; a < 3; ++a)
+        beast_figure(paddock, level(k).beast,
+                     {-4.5f + 4.5f * static_cast<float>(a), 0.0f, -4.0f + 3.0f * static_cast<float>(a % 2)});
+}
+
+// A glowing ring on the ground with a post: where to go next.
+void checkpoint_figure(Visual& v, float width)
+{
+    v.add(VisualShape::cylinder, {width, 0.05f, width}, checkpoint_glow, {0.0f, 0.05f, 0.0f});
+    v.add(VisualShape::cylinder, {0.25f, 5.0f, 0.25f}, checkpoint_glow, {0.0f, 2.5f, 0.0f});
+    v.add(VisualShape::box, {1.4f, 0.9f, 0.1f}, checkpoint_glow, {0.7f, 4.4f, 0.0f});
+}
+
+// The arrival at the animals: a trigger volume across the road, under a gate.
+SceneObject& arrival(Engine& engine, std::string name, SceneObject& root, int k, bool active)
+{
+    Collider& volume_ = volume(engine, std::move(name), &root, "completeanimal", arrival_size);
+    SceneObject& o = volume_.object();
+    face(o, road_point(level(k).start, level(k).arrival_at), level(k).start.yaw);
+    Visual& v = o.add<Visual>();
+    gate_figure(v, arrival_size.x);
+    v.add(VisualShape::plane, {arrival_size.x, 0.0f, arrival_size.z}, checkpoint_glow, {0.0f, 0.05f, 0.0f});
+    o.set_active(active);
+    return o;
+}
+
+// A walking character: its figure, a view trailing it, and, for the opening walk, the trigger the
+// truck hears it by.
+SceneObject& walker(Engine& engine, std::string name, SceneObject* parent)
+{
+    SceneObject& person = object(engine, name, parent);
+    person.add<Walker>();
+    farmer_figure(person.add<Visual>());
+    SceneObject& eye = object(engine, name + " view", &person);
+    FollowCamera& follow = eye.add<FollowCamera>();
+    follow.target = &person;
+    follow.offset = walker_view;
+    view(eye, view_depth::driving);
+    return person;
+}
+
+}  // namespace
+
+void build_animalfood_scene(Engine& engine)
+{
+    // The facade comes first, so it has woken before anything in the scene asks for an advert.
+    object(engine, "CallAds").add<CallAds>();
+
+    SceneObject& controller = object(engine, "ANIAMLFOOD");
+    ANIAMLFOOD& food = controller.add<ANIAMLFOOD>();
+
+    // The truck and trailer, with the driving camera object and its views.
+    TruckRig rig = truck_rig(engine, "CAM");
+    rig.truck.add<ANIMALFOODPLAYER>().FOOD = &food;
+    food.PLAYER = &rig.truck;
+    food.TRAILER = &rig.trailer;
+    food.CAM = &rig.cam;
+    food.rcc_cam = &rig.rcc_cam;
+    for (SceneObject* v : rig.views) food.Cam0.push_back(v);
+
+    SceneObject& sound = object(engine, "Gameplay sound", nullptr, false);
+    sound.add<AudioSource>().clip = "feeding_ambience";
+    food.GAMEPLAYSOUND = &sound;
+
+    // Levels: root, start marker, country, the level's overview.
+    SceneObject& markers = object(engine, "Start markers");
+    SceneObject& levels_root = object(engine, "LEVELS");
+    for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
+        SceneObject& root = object(engine, numbered("LEVEL", k), &levels_root, false);
+        food.LEVELS.push_back(&root);
+        food.POS.push_back(&marker(engine, numbered("Truck start", k), &markers, level(k).start));
+        country(engine, root, k);
+        overview(engine, numbered("Level view", k), &root, level(k).start);
+    }
+
+    // CHECKPOINT: the arrival volumes of the drives, and the fields shown on foot (level 2's
+    // second half, level 4).
+    auto field_marker = [&](int k) -> SceneObject& {
+        SceneObject& m = on_road(engine, numbered("Field marker", k), &food.LEVELS[k], k, level(k).field_at + 3.0f,
+                                 12.0f, false);
+        checkpoint_figure(m.add<Visual>(), 5.0f);
+        return m;
+    };
+    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 0", food.LEVELS[0], 0, false));
+    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 1", food.LEVELS[1], 1, false));
+    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 2", food.LEVELS[2], 2, false));
+    food.CHECKPOINT.push_back(&field_marker(2));
+    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 3", food.LEVELS[3], 3, false));
+    food.CHECKPOINT.push_back(&field_marker(4));
+    // Level 4 has no drive; its arrival stands down the road for a truck set going by the
+    // resume control, and does nothing there but hold it.
+    arrival(engine, "Arrival 4", food.LEVELS[4], 4, true);
+
+    // The opening walk of level 0: a farmer off the road walks to the truck.
+    SceneObject& opening = object(engine, "Opening walk", &food.LEVELS[0], false);
+    SceneObject& farmer = walker(engine, "Farmer", &opening);
+    face(farmer, road_point(level(0).start, opening_walker.along, opening_walker.side), level(0).start.yaw - 90.0f);
+    farmer.set_tag("thirdperson");
+    Collider& reach = farmer.add<Collider>();
+    reach.size = {1.2f, 2.0f, 1.2f};
+    reach.center = {0.0f, 1.0f, 0.0f};
+    reach.trigger = true;
+    food.thirdperson.push_back(&opening);
+
+    // The feeding on foot: the farmer steps out of the truck's door with a basket, one food
+    // collector per on-foot level on it. The three ride together on the one walker, so each
+    // listens for its own level's food only (the other tags left blank, which no object
+    // carries): a collector that matched another level's food would take it before that level's
+    // own collector heard it.
+    SceneObject& on_foot = object(engine, "Feeding on foot", &rig.truck, false);
+    SceneObject& feeder = walker(engine, "Feeder", &on_foot);
+    feeder.set_local_position(door);
+    feeder.set_local_rotation(from_euler_degrees({0.0f, 90.0f, 0.0f}));
+    food.thirdperson.push_back(&on_foot);
+    for (const Food& f : foods()) {
+        Collider& hold = volume(engine, numbered("Collector", f.level), &feeder, "collector", collector_size);
+        shape(hold.object(), VisualShape::box, {0.9f, 0.5f, 0.6f}, basket, {0.0f, 1.0f, 0.55f});
+        MultiTriggerSwap& collect = hold.object().add<MultiTriggerSwap>();
+        collect.anim = &food;
+        collect.targetTag = collect.targetTag1 = collect.targetTag2 = "";
+        RefList<SceneObject>* carried = &collect.playerObjectsToEnable;
+        if (f.level == 0) collect.targetTag = f.tag;
+        if (f.level == 2) {
+            collect.targetTag1 = f.tag;
+            carried = &collect.playerObjectsToEnable1;
+        }
+        if (f.level == 4) {
+            collect.targetTag2 = f.tag;
+            carried = &collect.playerObjectsToEnable2;
+        }
+        // What the basket holds: one more bundle for each piece picked up.
+        for (std::size_t i = 0; i < f.spots.size(); ++i) {
+            SceneObject& bundle = object(engine, std::string(f.name) + " carried " + std::to_string(i), &feeder, false);
+            shape(bundle, VisualShape::box, {0.35f, 0.2f, 0.25f}, f.colour,
+                  {-0.2f + 0.4f * static_cast<float>(i % 2), 1.35f + 0.2f * static_cast<float>(i / 2), 0.55f});
+            carried->push_back(&bundle);
+        }
+        // The pieces on the field.
+        for (std::size_t i = 0; i < f.spots.size(); ++i) {
+            const Spot& s = f.spots[i];
+            SceneObject& piece = on_road(engine, std::string(f.name) + " " + std::to_string(i), &food.LEVELS[f.level],
+                                         f.level, level(f.level).field_at + s.along, s.side);
+            piece.set_tag(f.tag);
+            Collider& c = piece.add<Collider>();
+            c.size = pickup_size;
+            c.center = {0.0f, pickup_size.y * 0.5f, 0.0f};
+            Visual& v = shape(piece, VisualShape::sphere, pickup_size, f.colour, {0.0f, pickup_size.y * 0.5f, 0.0f});
+            v.add(VisualShape::cylinder, {0.15f, 1.2f, 0.15f}, checkpoint_glow, {0.0f, 1.2f, 0.0f});
+        }
+    }
+
+    // Cutscenes: each level's introduction, over its start and down its road.
+    SceneObject& cutscene_root = object(engine, "Cutscenes");
+    for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
+        const Place& start = level(k).start;
+        const glm::vec3 eye = road_point(start, 24.0f, -12.0f) + glm::vec3(0.0f, 6.0f, 0.0f);
+        food.CUTSCENE.push_back(&view_from(engine, numbered("Cutscene level", k), &cutscene_root,
+                                           view_depth::cutscene, eye, start.position + glm::vec3(0.0f, 1.5f, 0.0f),
+                                           false));
+    }
+    // The finishing cutscenes: the feeding done, seen from beside the truck wherever it stands
+    // (it rides on it); levels 1 and 3 over their animals.
+    food.finishcutscene.push_back(&view_from(engine, "Cutscene fed", &rig.truck, view_depth::cutscene,
+                                             {-4.0f, 9.0f, -6.0f}, {12.0f, 1.0f, 8.0f}, false));
+    for (int k : {1, 3}) {
+        const Place& start = level(k).start;
+        const float at = level(k).field_at;
+        food.finishcutscene.push_back(&view_from(engine, numbered("Cutscene finish", k), &cutscene_root,
+                                                 view_depth::cutscene,
+                                                 road_point(start, at - 16.0f, -6.0f) + glm::vec3(0.0f, 6.0f, 0.0f),
+                                                 road_point(start, at + 6.0f, herd_side * 0.5f), false));
+    }
+
+    // The food levels 1 and 3 carry: loaded on the trailer, then laid out before the animals.
+    SceneObject& feeds = object(engine, "Animal feeds");
+    struct Load {
+        int level;
+        const char* name;
+        Colour colour;
+        Colour holder;
+    };
+    for (const Load& load : {Load{1, "Hay", hay, hay}, Load{3, "Fruit", fruit, crate}}) {
+        SceneObject& loaded = object(engine, std::string(load.name) + " loaded", &rig.trailer, false);
+        Visual& on_trailer = loaded.add<Visual>();
+        for (float z : {-2.5f, 0.0f, 2.5f}) {
+            on_trailer.add(VisualShape::box, {2.0f, 1.0f, 2.0f}, load.holder, {0.0f, 1.7f, z});
+            on_trailer.add(VisualShape::sphere, {1.6f, 0.5f, 1.6f}, load.colour, {0.0f, 2.3f, z});
+        }
+        const float at = level(load.level).field_at + 6.0f;
+        SceneObject& laid = on_road(engine, std::string(load.name) + " laid out", &feeds, load.level, at,
+                                    herd_side - 9.0f, false);
+        Visual& piles = laid.add<Visual>();
+        for (float z : {-6.0f, 0.0f, 6.0f}) {
+            piles.add(VisualShape::box, {2.0f, 0.5f, 2.0f}, load.holder, {0.0f, 0.25f, z});
+            piles.add(VisualShape::sphere, {1.8f, 0.8f, 1.8f}, load.colour, {0.0f, 0.7f, z});
+        }
+        food.animalfeeds.push_back(&loaded);
+        food.animalfeeds.push_back(&laid);
+    }
+    SceneObject& fireworks = object(engine, "Fireworks");
+    for (int k : {1, 3}) {
+        SceneObject& show = on_road(engine, numbered("Fireworks level", k), &fireworks, k, level(k).field_at + 6.0f,
+                                    herd_side * 0.5f, false);
+        fireworks_figure(show.add<Visual>(), k);
+        food.firework.push_back(&show);
+    }
+
+    // User interface, in drawing order.
+    SceneObject& ui = screen(engine, "UI", nullptr);
+    food.CANVAS = &driving_controls(engine, ui, food);
+    food.skipbutton = &skip_button(engine, ui, food, "skip");
+    food.skippanel = &fast_forward_panel(engine, ui, food);
+    for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
+        const Instruction shown = instruction_panel(engine, ui, numbered("Instruction", k), numbered("Level", k + 1),
+                                                    level(k).instruction, level(k).button);
+        // Level 0 starts on foot: its truck waits for the engine button the walk brings up.
+        if (k > 0) shown.button.calls(food, "ENGINE");
+        shown.button.switches(shown.panel, false);
+        // Level 4 is played on foot from the start, seen from behind the walker.
+        if (k == 4) shown.button.switches(on_foot, true).switches(rig.cam, false);
+        food.instruction.push_back(&shown.panel);
+    }
+    Button& engine_button = button(engine, "Engine button", &ui, {ui_style::right, {380.0f, 160.0f}, {-60.0f, 0.0f}},
+                                   "Start engine", food, "ENGINE");
+    engine_button.switches(engine_button.object(), false);
+    engine_button.object().set_active(false);
+    food.ENGINEBUTTON = &engine_button.object();
+    food.panels.push_back(&level_complete_panel(engine, ui, food));
+    food.panels.push_back(&pause_panel(engine, ui, food));
+    food.dummyloading = &loading_panel(engine, ui, "Dummy loading");
+    food.adWarningText = &advert_warning(engine, ui);
+
+    food.LL = &loader(engine);
+}
+
+}  // namespace wh::content

@@ -1,0 +1,233 @@
+// The real window under a display (Xvfb with Mesa's software renderer in scripts/test): a
+// scripted first launch played through it, checked on its screenshots as a player would see
+// them; its recording replayed headless; and a second window on a data folder in use.
+//
+// Each test starts the wildhaul program as a player's desktop would, without a shell.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/data_folder_lock.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace wh {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the program with `args`; its exit status, its output in `out`.
+int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
+{
+    std::vector<std::string> words{WH_WILDHAUL};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb hex(unsigned v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+
+class Picture {
+public:
+    explicit Picture(const fs::path& file)
+    {
+        pixels_.reset(stbi_load(file.c_str(), &width_, &height_, nullptr, 3));
+    }
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The share of pixels in the box (fractions of the picture) within `tolerance` of `colour`.
+    double share(double x0, double y0, double x1, double y1, Rgb colour, int tolerance = 24) const
+    {
+        int hits = 0, all = 0;
+        for (int y = int(y0 * height_); y < int(y1 * height_); ++y)
+            for (int x = int(x0 * width_); x < int(x1 * width_); ++x) {
+                const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
+                ++all;
+                if (std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
+                    std::abs(p[2] - colour.b) <= tolerance)
+                    ++hits;
+            }
+        return all == 0 ? 0.0 : double(hits) / all;
+    }
+    // How many distinct colours (to 1/16 per channel) the whole picture holds: a blank frame has one.
+    int colours() const
+    {
+        std::vector<bool> seen(4096);
+        int n = 0;
+        for (int i = 0; i < width_ * height_; ++i) {
+            const unsigned char* p = pixels_.get() + i * 3;
+            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++n;
+            }
+        }
+        return n;
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+constexpr Rgb white = hex(0xFFFFFF);
+constexpr Rgb backdrop = hex(0x1E3A5F);
+constexpr Rgb panel = hex(0x12263F);
+constexpr Rgb button = hex(0xF2A516);
+constexpr Rgb bar_track = hex(0x0B1622);
+
+class WindowScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+        shots_ = new TempDir();
+        // The moments of the scripted first launch: the splash hands over to the loader at 7 s;
+        // the profile is up from about 7.2 s; the main menu from about 13.7 s; the level's truck is
+        // driving from about 22 s.
+        status_ = run_wildhaul({"--script", WH_WINDOW_SCRIPTS "/level_in_the_window.scn",
+                                "--record", (shots_->path() / "session.scn").string(),
+                                "--screenshot-at", "7.05", (shots_->path() / "loading.png").string(),
+                                "--screenshot-at", "9", (shots_->path() / "profile.png").string(),
+                                "--screenshot-at", "14.4", (shots_->path() / "menu.png").string(),
+                                "--screenshot-at", "27", (shots_->path() / "level.png").string()},
+                               shots_->path() / "window.out", output_);
+        if (const char* keep = std::getenv("WH_SCREENSHOTS"); keep != nullptr) {
+            fs::create_directories(keep);
+            for (const char* name : {"loading.png", "profile.png", "menu.png", "level.png"})
+                fs::copy_file(shots_->path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete shots_;
+        shots_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (shots_ == nullptr) GTEST_SKIP() << "no display to open a window on";
+        ASSERT_EQ(status_, 0) << output_;
+    }
+    static Picture shot(const char* name) { return Picture(shots_->path() / name); }
+
+    static inline TempDir* shots_ = nullptr;
+    static inline int status_ = -1;
+    static inline std::string output_;
+};
+
+TEST_F(WindowScreens, TheSplashShowsItsLoadingBar)
+{
+    const Picture p = shot("loading.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_EQ(p.width(), 1280);
+    EXPECT_EQ(p.height(), 720);
+    EXPECT_GT(p.share(0.0, 0.2, 1.0, 0.7, backdrop), 0.8);
+    // "Loading" in the middle, the bar along the bottom, partly filled from the left.
+    EXPECT_GT(p.share(0.4, 0.38, 0.6, 0.47, white), 0.08);
+    EXPECT_GT(p.share(0.2, 0.80, 0.8, 0.83, bar_track) + p.share(0.2, 0.80, 0.8, 0.83, button), 0.9);
+    EXPECT_GT(p.share(0.189, 0.80, 0.194, 0.83, button), 0.5);
+    EXPECT_LT(p.share(0.5, 0.80, 0.8, 0.83, button), 0.01);
+    EXPECT_GT(p.share(0.45, 0.68, 0.55, 0.77, white), 0.1);  // the percentage over it
+}
+
+TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
+{
+    const Picture p = shot("profile.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.colours(), 8);
+    EXPECT_GT(p.share(0.35, 0.07, 0.65, 0.16, white), 0.1);      // "Your profile"
+    EXPECT_GT(p.share(0.30, 0.35, 0.70, 0.45, panel), 0.02);     // the avatar panel between the avatars
+    EXPECT_GT(p.share(0.42, 0.72, 0.58, 0.82, button), 0.35);    // Continue, bottom centre
+    EXPECT_GT(p.share(0.05, 0.20, 0.25, 0.35, white), 0.05);     // the profile card's avatar
+}
+
+TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
+{
+    const Picture p = shot("menu.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.colours(), 12);
+    EXPECT_GT(p.share(0.36, 0.43, 0.64, 0.55, button), 0.5);  // Play in the middle
+    EXPECT_GT(p.share(0.0, 0.2, 1.0, 0.3, hex(0x8CBCEB), 40), 0.3);  // the sky of the world behind
+}
+
+TEST_F(WindowScreens, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
+{
+    const Picture p = shot("level.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.colours(), 20);
+    EXPECT_GT(p.share(0.3, 0.15, 0.7, 0.25, hex(0x8CBCEB), 40), 0.3);       // sky
+    EXPECT_GT(p.share(0.0, 0.45, 1.0, 0.95, hex(0x62943F), 45), 0.15);      // grass
+    EXPECT_GT(p.share(0.35, 0.75, 0.65, 1.0, hex(0x505050), 30), 0.3);      // the road ahead
+    EXPECT_GT(p.share(0.65, 0.15, 1.0, 0.35, button), 0.1);                 // pause, view, controls
+    EXPECT_GT(p.share(0.0, 0.75, 0.3, 1.0, white), 0.05);                   // the steering arrows
+}
+
+TEST_F(WindowScreens, TheRecordedSessionReplaysHeadless)
+{
+    std::string out;
+    const int status = run_wildhaul({"--headless", "--script", (shots_->path() / "session.scn").string()},
+                                    shots_->path() / "replay.out", out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(" passed, 0 failed"), std::string::npos) << out;
+    std::ifstream in(shots_->path() / "session.scn");
+    std::stringstream session;
+    session << in.rdbuf();
+    EXPECT_NE(session.str().find("expect scene == \"GAMEPLAY\""), std::string::npos) << session.str();
+    EXPECT_NE(session.str().find("drive 1 0 4"), std::string::npos) << session.str();
+}
+
+TEST_F(WindowScreens, ASecondWindowOnTheSameDataFolderSaysSoInsteadOfPlaying)
+{
+    TempDir folder;
+    DataFolderLock first(folder.path());
+    ASSERT_TRUE(first.held());
+    std::string out;
+    const fs::path png = shots_->path() / "busy.png";
+    const int status = run_wildhaul({"--data-dir", folder.path().string(), "--screenshot-at", "0.3", png.string()},
+                                    shots_->path() / "busy.out", out);
+    EXPECT_EQ(status, 2) << out;
+    EXPECT_NE(out.find(folder.path().string()), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(folder.path() / "preferences.db"));
+    const Picture p(png);
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.share(0.3, 0.35, 0.7, 0.45, panel, 16), 0.3);  // the message's panel
+    EXPECT_GT(p.share(0.2, 0.2, 0.8, 0.35, white), 0.05);      // "Wildhaul is already running"
+}
+
+}  // namespace
+}  // namespace wh
