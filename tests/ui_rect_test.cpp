@@ -115,5 +115,23 @@ TEST_F(UiRectTest, DrawOrderIsHierarchyOrderWithoutHiddenBranches)
     EXPECT_EQ(order, (std::vector<std::string>{"a", "a1", "a2", "a3, built last", "c"}));
 }
 
+TEST_F(UiRectTest, WhatOutlivesItsSceneDrawsOverIt)
+{
+    // The advertising panels are built with the first scene and kept; every later scene's UI is
+    // built after them, yet the panels must cover it.
+    auto element = [this](const std::string& name) -> SceneObject& {
+        SceneObject& o = engine.create_object(name);
+        o.add<UiRect>().stretch();
+        return o;
+    };
+    element("advert panels").keep_across_loads();
+    element("menu");
+    element("level UI");
+
+    std::vector<std::string> order;
+    for (const UiRect* r : ui_draw_order(engine)) order.push_back(r->object().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"menu", "level UI", "advert panels"}));
+}
+
 }  // namespace
 }  // namespace wh

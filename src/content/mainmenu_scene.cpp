@@ -89,10 +89,14 @@ constexpr glm::vec2 level_button_size{220.0f, 180.0f};
 constexpr float level_column = 260.0f;
 constexpr float level_row_height = 220.0f;
 
-// The coin balance in the top-right corner: an icon and the number.
+// The top banners take the canvas's top 80 or so pixels: the corners' controls stand below them.
+constexpr float below_banners = 150.0f;
+
+// The coin balance in the top-right corner, under the banner: an icon and the number.
 Text& coin_balance(Engine& engine, SceneObject& parent)
 {
-    SceneObject& badge = panel(engine, "Coin balance", &parent, {top_right, {380.0f, 120.0f}, {-40.0f, 40.0f}}, true);
+    SceneObject& badge =
+        panel(engine, "Coin balance", &parent, {top_right, {380.0f, 120.0f}, {-40.0f, below_banners}}, true);
     image(engine, "Coin icon", &badge, {left, {90.0f, 90.0f}, {15.0f, 0.0f}}, "coin", palette::coin);
     return text(engine, "Coins", &badge, {right, {250.0f, 100.0f}, {-15.0f, 0.0f}}, "0", label);
 }
@@ -249,13 +253,16 @@ void build_mainmenu_scene(Engine& engine)
     typed.leadingChar = "_";
     typed.leadingCharBeforeDelay = true;
     menu.ccount.push_back(&coin_balance(engine, main_panel));
-    button(engine, "Play", &main_panel, {centre, {600.0f, 190.0f}, {0.0f, -10.0f}}, "Play", menu, "PLAY");
-    Button& advert = button(engine, "Watch an advert", &main_panel, {centre, {600.0f, 140.0f}, {0.0f, 175.0f}},
+    // Below the middle, so that the showroom's truck stands clear above the play button.
+    button(engine, "Play", &main_panel, {centre, {600.0f, 190.0f}, {0.0f, 90.0f}}, "Play", menu, "PLAY");
+    Button& advert = button(engine, "Watch an advert", &main_panel, {centre, {600.0f, 140.0f}, {0.0f, 265.0f}},
                             "Watch an advert", menu, "COMM");
     advert.object().get<Image>()->colour = quiet_fill;
     advert.label_colour = ink;
-    button(engine, "Settings", &main_panel, {top_left, {320.0f, 140.0f}, {40.0f, 40.0f}}, "Settings", menu, "Seeting");
-    button(engine, "Quit", &main_panel, {top_left, {320.0f, 140.0f}, {40.0f, 200.0f}}, "Quit", menu, "Exit");
+    button(engine, "Settings", &main_panel, {top_left, {320.0f, 140.0f}, {40.0f, below_banners}}, "Settings", menu,
+           "Seeting");
+    button(engine, "Quit", &main_panel, {top_left, {320.0f, 140.0f}, {40.0f, below_banners + 160.0f}}, "Quit", menu,
+           "Exit");
     for (std::size_t i = 0; i < links.size(); ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * 340.0f;
         Button& link = button(engine, links[i].name, &main_panel, {bottom, {320.0f, 130.0f}, {x, -40.0f}},

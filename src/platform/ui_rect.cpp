@@ -66,9 +66,11 @@ std::vector<UiRect*> ui_draw_order(const Engine& engine)
 {
     std::vector<UiRect*> out;
     std::vector<SceneObject*> stack;
+    // The stack pops from the back: kept roots go in first so that they come out last.
     const std::vector<SceneObject*> all = engine.objects();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->parent() == nullptr) stack.push_back(*it);
+    for (bool kept : {true, false})
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->parent() == nullptr && (*it)->kept_across_loads() == kept) stack.push_back(*it);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();

@@ -15,6 +15,8 @@
 // extra room. A layout that fits 1920 × 1080 therefore fits every window, nothing cut off.
 //
 // Draw order is hierarchy order: a parent before its children, siblings in order (ui_draw_order).
+// The loaded scene's roots come first and the roots kept across loads last: what outlives its
+// scene (the advertising manager's panels) is an overlay, and must cover whatever scene is up.
 // On one object the image comes first, then the text or the button's label over it.
 
 #include <vector>

@@ -118,14 +118,14 @@ protected:
         if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
         shots_ = new TempDir();
         // The moments of the scripted first launch: the splash hands over to the loader at 7 s;
-        // the profile is up from about 7.2 s; the main menu from about 13.7 s; the level's truck is
-        // driving from about 22 s.
+        // the profile is up from about 7.2 s and clear of the advert panel from about 10.2 s; the
+        // main menu from about 16 s; the level's truck is driving from about 25 s.
         status_ = run_wildhaul({"--script", WH_WINDOW_SCRIPTS "/level_in_the_window.scn",
                                 "--record", (shots_->path() / "session.scn").string(),
                                 "--screenshot-at", "7.05", (shots_->path() / "loading.png").string(),
-                                "--screenshot-at", "9", (shots_->path() / "profile.png").string(),
-                                "--screenshot-at", "14.4", (shots_->path() / "menu.png").string(),
-                                "--screenshot-at", "27", (shots_->path() / "level.png").string()},
+                                "--screenshot-at", "10.8", (shots_->path() / "profile.png").string(),
+                                "--screenshot-at", "17.6", (shots_->path() / "menu.png").string(),
+                                "--screenshot-at", "30", (shots_->path() / "level.png").string()},
                                shots_->path() / "window.out", output_);
         if (const char* keep = std::getenv("WH_SCREENSHOTS"); keep != nullptr) {
             fs::create_directories(keep);
@@ -172,8 +172,8 @@ TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
     EXPECT_GT(p.colours(), 8);
     EXPECT_GT(p.share(0.35, 0.07, 0.65, 0.16, white), 0.1);      // "Your profile"
     EXPECT_GT(p.share(0.30, 0.35, 0.70, 0.45, panel), 0.02);     // the avatar panel between the avatars
-    EXPECT_GT(p.share(0.42, 0.72, 0.58, 0.82, button), 0.35);    // Continue, bottom centre
-    EXPECT_GT(p.share(0.05, 0.20, 0.25, 0.35, white), 0.05);     // the profile card's avatar
+    EXPECT_GT(p.share(0.42, 0.72, 0.58, 0.82, button), 0.35);    // Back, bottom centre
+    EXPECT_GT(p.share(0.02, 0.12, 0.10, 0.25, white), 0.05);     // the profile card's avatar
 }
 
 TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
@@ -181,7 +181,7 @@ TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
     const Picture p = shot("menu.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 12);
-    EXPECT_GT(p.share(0.36, 0.43, 0.64, 0.55, button), 0.5);  // Play in the middle
+    EXPECT_GT(p.share(0.36, 0.52, 0.64, 0.64, button), 0.5);  // Play below the middle
     EXPECT_GT(p.share(0.0, 0.2, 1.0, 0.3, hex(0x8CBCEB), 40), 0.3);  // the sky of the world behind
 }
 
