@@ -306,7 +306,8 @@ void build_mainmenu_scene(Engine& engine)
         .timeBtwChars = 0.08f;
     menu.ccount.push_back(&coin_balance(engine, garage));
     Button& coins_advert = button(engine, "Watch an advert for coins", &garage,
-                                  {top_left, {440.0f, 140.0f}, {40.0f, 40.0f}}, "Watch ad +500", shop, "watchadd");
+                                  {top_left, {440.0f, 140.0f}, {40.0f, below_banners}}, "Watch ad +500", shop,
+                                  "watchadd");
     coins_advert.object().get<Image>()->colour = quiet_fill;
     coins_advert.label_colour = ink;
     button(engine, "Previous view", &garage, {left, {200.0f, 150.0f}, {40.0f, -60.0f}}, "< View", garage_view,

@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data_folder_lock.h"
@@ -28,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with `args`; its exit status, its output in `out`.
-int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
+// Starts the program with `args`, its output going to `output`; its process id, or -1.
+pid_t start_wildhaul(const std::vector<std::string>& args, const fs::path& output)
 {
     std::vector<std::string> words{WH_WILDHAUL};
     words.insert(words.end(), args.begin(), args.end());
@@ -43,7 +44,13 @@ int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, s
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+// Waits for the program started as `pid`; its exit status, its output in `out`.
+int finish_wildhaul(pid_t pid, const fs::path& output, std::string& out)
+{
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     std::ifstream in(output);
@@ -51,6 +58,12 @@ int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, s
     text << in.rdbuf();
     out = text.str();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program with `args`; its exit status, its output in `out`.
+int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
+{
+    return finish_wildhaul(start_wildhaul(args, output), output, out);
 }
 
 struct Rgb {
@@ -77,6 +90,23 @@ public:
                 ++all;
                 if (std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
                     std::abs(p[2] - colour.b) <= tolerance)
+                    ++hits;
+            }
+        return all == 0 ? 0.0 : double(hits) / all;
+    }
+    // The share of pixels in the box that are a shade of `tint`, a colour whose brightest channel
+    // is blue: each channel the same multiple of the tint's, within `tolerance` of full scale. It
+    // is how a material's tint shows on a lit surface, whatever the light on each face.
+    double shade_share(double x0, double y0, double x1, double y1, Rgb tint, double tolerance = 0.05) const
+    {
+        int hits = 0, all = 0;
+        for (int y = int(y0 * height_); y < int(y1 * height_); ++y)
+            for (int x = int(x0 * width_); x < int(x1 * width_); ++x) {
+                const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
+                ++all;
+                if (p[2] < 60) continue;  // too dark to tell one shade from another
+                const double k = double(p[2]) / tint.b;
+                if (std::abs(p[0] - k * tint.r) <= tolerance * 255 && std::abs(p[1] - k * tint.g) <= tolerance * 255)
                     ++hits;
             }
         return all == 0 ? 0.0 : double(hits) / all;
@@ -111,26 +141,49 @@ constexpr Rgb panel = hex(0x12263F);
 constexpr Rgb button = hex(0xF2A516);
 constexpr Rgb bar_track = hex(0x0B1622);
 
+// One scripted session in the window (tests/window/SCRIPT.scn) and the screenshots it takes.
+struct Session {
+    struct Shot {
+        const char* seconds;
+        const char* file;
+    };
+    Session(const char* script, std::vector<Shot> shots, bool record = false)
+        : script(script), shots(std::move(shots)), record(record)
+    {
+    }
+    const char* script;
+    std::vector<Shot> shots;
+    bool record;  // also written out as a scenario, session.scn
+    int status = -1;
+    std::string output;
+};
+
 class WindowScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
         shots_ = new TempDir();
-        // The moments of the scripted first launch: the splash hands over to the loader at 7 s;
-        // the profile is up from about 7.2 s and clear of the advert panel from about 10.2 s; the
-        // main menu from about 16 s; the level's truck is driving from about 25 s.
-        status_ = run_wildhaul({"--script", WH_WINDOW_SCRIPTS "/level_in_the_window.scn",
-                                "--record", (shots_->path() / "session.scn").string(),
-                                "--screenshot-at", "7.05", (shots_->path() / "loading.png").string(),
-                                "--screenshot-at", "10.8", (shots_->path() / "profile.png").string(),
-                                "--screenshot-at", "17.6", (shots_->path() / "menu.png").string(),
-                                "--screenshot-at", "30", (shots_->path() / "level.png").string()},
-                               shots_->path() / "window.out", output_);
+        // The sessions play side by side, each in its own window on its own data folder.
+        std::vector<pid_t> started;
+        for (Session& s : sessions_) {
+            std::vector<std::string> args{"--script", std::string(WH_WINDOW_SCRIPTS "/") + s.script + ".scn"};
+            if (s.record) args.insert(args.end(), {"--record", (shots_->path() / "session.scn").string()});
+            for (const Session::Shot& shot : s.shots)
+                args.insert(args.end(), {"--screenshot-at", shot.seconds, (shots_->path() / shot.file).string()});
+            started.push_back(start_wildhaul(args, shots_->path() / (std::string(s.script) + ".out")));
+        }
+        for (std::size_t i = 0; i < sessions_.size(); ++i) {
+            Session& s = sessions_[i];
+            s.status = finish_wildhaul(started[i], shots_->path() / (std::string(s.script) + ".out"), s.output);
+        }
         if (const char* keep = std::getenv("WH_SCREENSHOTS"); keep != nullptr) {
             fs::create_directories(keep);
-            for (const char* name : {"loading.png", "profile.png", "menu.png", "level.png"})
-                fs::copy_file(shots_->path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+            for (const Session& s : sessions_)
+                for (const Session::Shot& shot : s.shots)
+                    if (fs::exists(shots_->path() / shot.file))
+                        fs::copy_file(shots_->path() / shot.file, fs::path(keep) / shot.file,
+                                      fs::copy_options::overwrite_existing);
         }
     }
     static void TearDownTestSuite()
@@ -141,17 +194,42 @@ protected:
     void SetUp() override
     {
         if (shots_ == nullptr) GTEST_SKIP() << "no display to open a window on";
-        ASSERT_EQ(status_, 0) << output_;
+    }
+    // Whether the session of `script` played to its end with every expectation held.
+    static ::testing::AssertionResult played(const char* script)
+    {
+        for (const Session& s : sessions_)
+            if (std::string(s.script) == script)
+                return s.status == 0 ? ::testing::AssertionSuccess()
+                                     : ::testing::AssertionFailure() << script << " ended with " << s.status << ":\n"
+                                                                     << s.output;
+        return ::testing::AssertionFailure() << "no session plays " << script;
     }
     static Picture shot(const char* name) { return Picture(shots_->path() / name); }
 
     static inline TempDir* shots_ = nullptr;
-    static inline int status_ = -1;
-    static inline std::string output_;
+    static inline std::vector<Session> sessions_{
+        // The scripted first launch: the splash hands over to the loader at 7 s; the profile is
+        // up from about 7.2 s and clear of the advert panel from about 10.2 s; the main menu from
+        // about 16 s; the level's truck is driving from about 25 s.
+        {"level_in_the_window",
+         {{"7.05", "loading.png"}, {"10.8", "profile.png"}, {"17.6", "menu.png"}, {"30", "level.png"}},
+         true},
+        // The menu with its banners from about 16.5 s; the advert on screen from about 24.5 s.
+        {"menu_advert_in_the_window", {{"17.6", "menu_banners.png"}, {"25.5", "menu_advert.png"}}},
+        // The garage with the skin bought and the camera settled from about 43 s; the level's truck
+        // driving in it from about 53 s.
+        {"garage_skin_in_the_window", {{"44", "garage_skin.png"}, {"56", "level_skin.png"}}},
+    };
 };
+
+constexpr const char* first_launch = "level_in_the_window";
+constexpr const char* menu_advert = "menu_advert_in_the_window";
+constexpr const char* garage_skin = "garage_skin_in_the_window";
 
 TEST_F(WindowScreens, TheSplashShowsItsLoadingBar)
 {
+    ASSERT_TRUE(played(first_launch));
     const Picture p = shot("loading.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_EQ(p.width(), 1280);
@@ -167,6 +245,7 @@ TEST_F(WindowScreens, TheSplashShowsItsLoadingBar)
 
 TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
 {
+    ASSERT_TRUE(played(first_launch));
     const Picture p = shot("profile.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 8);
@@ -178,6 +257,7 @@ TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
 
 TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
 {
+    ASSERT_TRUE(played(first_launch));
     const Picture p = shot("menu.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 12);
@@ -187,6 +267,7 @@ TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
 
 TEST_F(WindowScreens, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
 {
+    ASSERT_TRUE(played(first_launch));
     const Picture p = shot("level.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 20);
@@ -197,8 +278,58 @@ TEST_F(WindowScreens, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
     EXPECT_GT(p.share(0.0, 0.75, 0.3, 1.0, white), 0.05);                   // the steering arrows
 }
 
+TEST_F(WindowScreens, TheMenuShowsItsBannersAndAFullScreenAdvertCoversThem)
+{
+    ASSERT_TRUE(played(menu_advert));
+    constexpr Rgb banner = hex(0xECECF0);
+    constexpr Rgb overlay = hex(0x10121C);
+    constexpr Rgb card = hex(0x3A6E9F);
+    // The two top banners in the corners, the menu's sky between them.
+    const Picture menu = shot("menu_banners.png");
+    ASSERT_TRUE(menu.loaded());
+    EXPECT_GT(menu.share(0.01, 0.01, 0.25, 0.06, banner), 0.6);
+    EXPECT_GT(menu.share(0.75, 0.01, 0.99, 0.06, banner), 0.6);
+    EXPECT_LT(menu.share(0.30, 0.0, 0.70, 0.06, banner), 0.01);
+    EXPECT_GT(menu.share(0.36, 0.50, 0.64, 0.80, button), 0.2);  // Play, over the world
+    // The advert over all of it, banners and menu alike: its card in the middle with the title,
+    // the close button in the top right corner.
+    const Picture advert = shot("menu_advert.png");
+    ASSERT_TRUE(advert.loaded());
+    EXPECT_LT(advert.share(0.01, 0.01, 0.25, 0.06, banner), 0.01);
+    EXPECT_LT(advert.share(0.75, 0.01, 0.90, 0.06, banner), 0.01);
+    EXPECT_LT(advert.share(0.0, 0.0, 1.0, 1.0, button, 8), 0.05);  // the menu's buttons are gone
+    EXPECT_GT(advert.share(0.0, 0.1, 0.25, 0.95, overlay, 12), 0.95);
+    EXPECT_GT(advert.share(0.75, 0.2, 1.0, 0.95, overlay, 12), 0.95);
+    EXPECT_GT(advert.share(0.28, 0.32, 0.72, 0.68, card), 0.6);
+    EXPECT_GT(advert.share(0.35, 0.35, 0.65, 0.45, white), 0.05);  // "Advert"
+    EXPECT_GT(advert.share(0.92, 0.03, 0.98, 0.14, button), 0.5);
+}
+
+// Skin 2 tints the truck's white body by (0.5, 0.7, 1.0), so its faces show as shades of this.
+constexpr Rgb skin_2 = hex(0x7AABF4);
+
+TEST_F(WindowScreens, TheGarageShowsTheTruckInTheSkinBought)
+{
+    ASSERT_TRUE(played(garage_skin));
+    const Picture p = shot("garage_skin.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.shade_share(0.15, 0.42, 0.52, 0.66, skin_2), 0.3);  // the truck, front left
+    EXPECT_GT(p.share(0.40, 0.05, 0.60, 0.14, white), 0.1);         // "Garage"
+    EXPECT_GT(p.share(0.52, 0.83, 0.71, 0.94, button, 40), 0.5);    // Use, in the shop's panel
+}
+
+TEST_F(WindowScreens, TheNextLevelsTruckWearsTheSkinBought)
+{
+    ASSERT_TRUE(played(garage_skin));
+    const Picture p = shot("level_skin.png");
+    ASSERT_TRUE(p.loaded());
+    EXPECT_GT(p.shade_share(0.475, 0.375, 0.525, 0.425, skin_2), 0.5);  // the cab's roof ahead of the trailer
+    EXPECT_GT(p.share(0.35, 0.75, 0.65, 1.0, hex(0x505050), 30), 0.3);  // on the road
+}
+
 TEST_F(WindowScreens, TheRecordedSessionReplaysHeadless)
 {
+    ASSERT_TRUE(played(first_launch));
     std::string out;
     const int status = run_wildhaul({"--headless", "--script", (shots_->path() / "session.scn").string()},
                                     shots_->path() / "replay.out", out);

@@ -221,6 +221,7 @@ private:
         }
         times_.draw_ms = seconds_since(start) * 1000.0;
         SDL_GL_SwapWindow(window_);
+        if (options_.frame_shown) options_.frame_shown();
     }
 
     void draw_refusal(ImDrawList& list, const glm::vec2& window)

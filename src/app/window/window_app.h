@@ -9,6 +9,7 @@
 // as it draws, and the script's clicks land as taps on the buttons' places on screen.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct WindowOptions {
     int height = 720;
     std::filesystem::path record;                     // empty: no recording
     std::vector<ScreenshotRequest> screenshots;
+    // After each displayed frame is swapped to the screen: a benchmark times whole frames by it.
+    std::function<void()> frame_shown;
 };
 
 inline constexpr int max_steps_per_frame = 4;
