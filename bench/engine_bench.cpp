@@ -1,7 +1,7 @@
 // Engine internals: what physics costs a frame with nothing physical in it, what a physics step
 // costs as the trigger volumes multiply around one moving truck, one cancel of delayed calls by
-// name while a million are pending, and the peer comparison's busy scene
-// (../shared/bench/peer-godot/WORKLOAD.md) rebuilt on this engine.
+// name while a million are pending, and the peer comparison's busy scene (the shared workload
+// description beside the project) rebuilt on this engine.
 
 #include <benchmark/benchmark.h>
 
