@@ -168,8 +168,8 @@ int main(int argc, char** argv)
     std::string source;
     std::string file = "demo.scn";
 #if WH_WINDOW
-    if (!options.headless && !options.script) {
-        // The player plays: progress is kept in their own data folder.
+    // What the window takes from the command line, whether the player or a script plays.
+    auto window_options = [&options] {
         wh::window::WindowOptions window;
         window.data_dir = options.data_dir;
         window.scene = options.scene;
@@ -177,7 +177,11 @@ int main(int argc, char** argv)
         window.height = options.height;
         window.record = options.record;
         for (const Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.seconds, shot.file});
-        return wh::window::run_window(window);
+        return window;
+    };
+    if (!options.headless && !options.script) {
+        // The player plays: progress is kept in their own data folder.
+        return wh::window::run_window(window_options());
     }
 #endif
     if (!options.script) {
@@ -209,15 +213,9 @@ int main(int argc, char** argv)
     }
 #if WH_WINDOW
     if (!options.headless) {
-        wh::window::WindowOptions window;
+        wh::window::WindowOptions window = window_options();
         window.script = &std::get<wh::scenario::Script>(parsed);
         window.bad_line = bad_line ? &*bad_line : nullptr;
-        window.data_dir = options.data_dir;
-        window.scene = options.scene;
-        window.width = options.width;
-        window.height = options.height;
-        window.record = options.record;
-        for (const Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.seconds, shot.file});
         const int status = wh::window::run_window(window);
         std::fflush(stdout);
         return status;

@@ -48,7 +48,6 @@ constexpr std::array<FeedingLevel, 5> levels{{
      "Gather the mixed feed on foot and bring it to the hippos.", "Start walking"},
 }};
 
-constexpr float road_width = 12.0f;
 constexpr float ground_size = 1000.0f;
 constexpr glm::vec3 arrival_size{14.0f, 6.0f, 6.0f};
 constexpr float herd_side = 24.0f;  // the animals stand this far right of the road's middle
@@ -93,17 +92,13 @@ constexpr Colour crate = Colour::hex(0x8B5A2B);
 constexpr Colour basket = Colour::hex(0x9C6B30);
 constexpr Colour fence = Colour::hex(0x7A5230);
 
-std::string numbered(const char* name, int i) { return std::string(name) + " " + std::to_string(i); }
-
 const FeedingLevel& level(int k) { return levels[static_cast<std::size_t>(k)]; }
 
 // An object at `along` metres down level k's road and `side` metres right of it, turned with the road.
 SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int k, float along, float side = 0.0f,
                      bool active = true)
 {
-    SceneObject& o = object(engine, std::move(name), parent, active);
-    face(o, road_point(level(k).start, along, side), level(k).start.yaw);
-    return o;
+    return content::on_road(engine, std::move(name), parent, level(k).start, along, side, active);
 }
 
 // The ground, the road, the trees along it and the paddock the animals stand in.
@@ -111,12 +106,7 @@ void country(Engine& engine, SceneObject& root, int k)
 {
     const float end = level(k).arrival_at + 60.0f;
     const float middle = end * 0.5f - 20.0f;
-    shape(on_road(engine, numbered("Ground", k), &root, k, middle), VisualShape::plane,
-          {ground_size, 0.0f, ground_size}, palette::grass);
-    Visual& road = shape(on_road(engine, numbered("Road", k), &root, k, middle), VisualShape::plane,
-                         {road_width, 0.0f, end + 40.0f}, palette::road, {0.0f, 0.02f, 0.0f});
-    for (float z = -(end + 40.0f) * 0.5f + 5.0f; z < (end + 40.0f) * 0.5f; z += 12.0f)
-        road.add(VisualShape::plane, {0.3f, 0.0f, 5.0f}, palette::road_line, {0.0f, 0.03f, z});
+    ground_and_road(engine, root, level(k).start, k, middle, end + 40.0f, ground_size);
     Visual& trees = on_road(engine, numbered("Trees", k), &root, k, 0.0f).add<Visual>();
     int i = 0;
     for (float along = 30.0f; along < end; along += 40.0f, ++i)

@@ -50,7 +50,6 @@ constexpr glm::vec3 wall_size{12.0f, 6.0f, 4.0f};
 constexpr std::array<int, 2> wall_levels{4, 9};
 constexpr glm::vec3 animal_volume_size{8.0f, 4.0f, 8.0f};
 constexpr glm::vec3 finish_volume_size{16.0f, 6.0f, 16.0f};
-constexpr float road_width = 12.0f;
 constexpr float ground_size = 1400.0f;
 constexpr float verge = 7.0f;  // an animal stands this far right of the road's middle
 
@@ -102,17 +101,13 @@ constexpr std::array<const char*, 10> instructions{
     "Drive through the gate and on to the finish.",
 };
 
-std::string numbered(const char* name, int i) { return std::string(name) + " " + std::to_string(i); }
-
 const TransportLevel& level(int k) { return levels[static_cast<std::size_t>(k)]; }
 
 // An object at `along` metres down level k's road, turned with the road.
 SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int k, float along, float side = 0.0f,
                      bool active = true)
 {
-    SceneObject& o = object(engine, std::move(name), parent, active);
-    face(o, road_point(level(k).start, along, side), level(k).start.yaw);
-    return o;
+    return content::on_road(engine, std::move(name), parent, level(k).start, along, side, active);
 }
 
 // The ground, the road and the trees along it.
@@ -120,12 +115,7 @@ void country(Engine& engine, SceneObject& root, int k)
 {
     const float length = level(k).finish_at + 60.0f;  // from behind the trailer to past the finish
     const float middle = level(k).finish_at * 0.5f;
-    shape(on_road(engine, numbered("Ground", k), &root, k, middle), VisualShape::plane,
-          {ground_size, 0.0f, ground_size}, palette::grass);
-    Visual& road = shape(on_road(engine, numbered("Road", k), &root, k, middle), VisualShape::plane,
-                         {road_width, 0.0f, length}, palette::road, {0.0f, 0.02f, 0.0f});
-    for (float z = -length * 0.5f + 5.0f; z < length * 0.5f; z += 12.0f)
-        road.add(VisualShape::plane, {0.3f, 0.0f, 5.0f}, palette::road_line, {0.0f, 0.03f, z});
+    ground_and_road(engine, root, level(k).start, k, middle, length, ground_size);
     Visual& trees = on_road(engine, numbered("Trees", k), &root, k, 0.0f).add<Visual>();
     int i = 0;
     for (float along = 25.0f; along < level(k).finish_at + 40.0f; along += 45.0f, ++i)

@@ -145,15 +145,9 @@ std::shared_ptr<Material> showroom(Engine& engine)
     SceneObject& room = object(engine, "Showroom");
     shape(object(engine, "Showroom floor", &room), VisualShape::plane, {60.0f, 0.0f, 60.0f}, palette::showroom_floor);
     SceneObject& truck = object(engine, "Showroom truck", &room);
-    Visual& body = truck.add<Visual>();
-    truck_figure(body);
-    Material skin;
-    skin.main_texture = default_truck_skin;
-    body.material = engine.materials().get(truck_material, skin);
     SceneObject& trailer = object(engine, "Showroom trailer", &room);
     trailer.set_position({0.0f, 0.0f, -trailer_distance});
-    trailer_figure(trailer.add<Visual>());
-    return body.material;
+    return truck_figures(engine, truck, trailer);
 }
 
 // The garage camera (off until the garage opens) with its viewpoints and their targets. The

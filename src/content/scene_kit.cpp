@@ -86,6 +86,28 @@ void face(SceneObject& o, const glm::vec3& at, float yaw)
     o.set_rotation(from_euler_degrees({0.0f, yaw, 0.0f}));
 }
 
+std::string numbered(const char* name, int i) { return std::string(name) + " " + std::to_string(i); }
+
+SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, const Place& start, float along,
+                     float side, bool active)
+{
+    SceneObject& o = object(engine, std::move(name), parent, active);
+    face(o, road_point(start, along, side), start.yaw);
+    return o;
+}
+
+void ground_and_road(Engine& engine, SceneObject& root, const Place& start, int k, float middle, float length,
+                     float ground_size)
+{
+    constexpr float road_width = 12.0f;
+    shape(on_road(engine, numbered("Ground", k), &root, start, middle), VisualShape::plane,
+          {ground_size, 0.0f, ground_size}, palette::grass);
+    Visual& road = shape(on_road(engine, numbered("Road", k), &root, start, middle), VisualShape::plane,
+                         {road_width, 0.0f, length}, palette::road, {0.0f, 0.02f, 0.0f});
+    for (float z = -length * 0.5f + 5.0f; z < length * 0.5f; z += 12.0f)
+        road.add(VisualShape::plane, {0.3f, 0.0f, 5.0f}, palette::road_line, {0.0f, 0.03f, z});
+}
+
 // ---- Looks and views ----------------------------------------------------------------------------
 
 Visual& shape(SceneObject& o, VisualShape kind, const glm::vec3& size, const Colour& colour, const glm::vec3& offset)
@@ -202,6 +224,17 @@ Loading& loader(Engine& engine)
 
 // ---- The truck rig ------------------------------------------------------------------------------
 
+std::shared_ptr<Material> truck_figures(Engine& engine, SceneObject& truck, SceneObject& trailer)
+{
+    Visual& body = truck.add<Visual>();
+    truck_figure(body);
+    Material skin;
+    skin.main_texture = default_truck_skin;
+    body.material = engine.materials().get(truck_material, skin);
+    trailer_figure(trailer.add<Visual>());
+    return body.material;
+}
+
 TruckRig truck_rig(Engine& engine, const std::string& cam_name)
 {
     SceneObject& truck = object(engine, "Truck");
@@ -211,15 +244,9 @@ TruckRig truck_rig(Engine& engine, const std::string& cam_name)
     Collider& box = truck.add<Collider>();
     box.size = truck_size;
     box.center = {0.0f, truck_size.y * 0.5f, 0.0f};
-    Visual& body = truck.add<Visual>();
-    truck_figure(body);
-    Material skin;
-    skin.main_texture = default_truck_skin;
-    body.material = engine.materials().get(truck_material, skin);
-
     SceneObject& trailer = object(engine, "Trailer", &truck);
     trailer.set_local_position({0.0f, 0.0f, -trailer_distance});
-    trailer_figure(trailer.add<Visual>());
+    truck_figures(engine, truck, trailer);
     SceneObject& dust = object(engine, "Dust", &truck, false);
     dust_cloud_figure(dust.add<Visual>());
 

@@ -6,6 +6,7 @@
 // Sections: objects · looks and views · UI elements · the truck rig · in-level UI.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,16 @@ Collider& volume(Engine& engine, std::string name, SceneObject* parent, const st
 glm::vec3 road_point(const Place& start, float along, float side = 0.0f);
 // Sets the object's world pose to `at`, turned to the place's heading.
 void face(SceneObject& o, const glm::vec3& at, float yaw);
+// "Name k": one of a per-level set of objects.
+std::string numbered(const char* name, int i);
+// An object `along` metres down the road from `start` and `side` metres right of it, turned with
+// the road.
+SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, const Place& start, float along,
+                     float side = 0.0f, bool active = true);
+// Level k's ground (a square `ground_size` across) and road (`length` long, with its centre line),
+// both centred `middle` metres down the road from `start`.
+void ground_and_road(Engine& engine, SceneObject& root, const Place& start, int k, float middle, float length,
+                     float ground_size);
 
 // ---- Looks and views ----------------------------------------------------------------------------
 
@@ -141,6 +152,9 @@ inline constexpr float trailer_distance = 9.0f;
 // The truck material's name in Engine::materials, and the skin it starts with.
 inline constexpr const char* truck_material = "truck";
 inline constexpr const char* default_truck_skin = "truck_skin_0";
+// The truck's body and trailer on `truck` and `trailer`, the body wearing the program-wide truck
+// material (made with the first skin on its first use), which it returns.
+std::shared_ptr<Material> truck_figures(Engine& engine, SceneObject& truck, SceneObject& trailer);
 
 // A level's standing view over its start, for the moments no other view is on.
 SceneObject& overview(Engine& engine, std::string name, SceneObject* parent, const Place& start);

@@ -1,12 +1,14 @@
 #include "feeding/aniamlfood.h"
 
 #include <array>
-#include <limits>
 #include <string>
 
 #include "ads/call_ads.h"
+#include "core/progress.h"
 #include "core/store_keys.h"
 #include "feeding/animalfoodplayer.h"
+#include "level/truck.h"
+#include "level/view_distance.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/vehicle_controller.h"
@@ -22,14 +24,6 @@ constexpr float skip_speed = 20.0f;
 // "gamesound": 0 sound on, 1 off; anything else leaves the scene's sound as it is.
 constexpr int sound_on = 0;
 constexpr int sound_off = 1;
-
-// View distance by device memory, in MB. A device reporting exactly 2050 or 5000 MB falls in
-// none of the bands and keeps the distance the scene gave the camera.
-constexpr int high_memory_mb = 5000;
-constexpr int low_memory_mb = 2050;
-constexpr float high_memory_far = 400.0f;
-constexpr float mid_memory_far = 300.0f;
-constexpr float low_memory_far = 150.0f;
 
 // CHECKPOINT entries: the destination each level drives to once its engine starts (level 4 has
 // no drive), and level 2's second half, shown on foot.
@@ -49,9 +43,6 @@ constexpr double fireworks_time = 2.0;
 constexpr double complete_panel_delay = 6.0;
 constexpr double main_menu_delay = 0.2;  // after next on the last level
 constexpr int complete_panel = 0;
-
-// Adds 1 without wrapping at the int limit.
-int plus_one(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 }  // namespace
 
 void reset_animalfood_statics()
@@ -85,12 +76,8 @@ void ANIAMLFOOD::start()
     }
     LEVELS[levelindex].set_active(true);
 
-    // Switched off while it moves, so nothing on it sees it half-placed; the trailer rides on it.
-    SceneObject& truck = *PLAYER;
-    truck.set_active(false);
-    truck.set_position(POS[levelindex].position());
-    truck.set_rotation(POS[levelindex].rotation());
-    truck.set_active(true);
+    // The trailer rides on the truck, so only the truck is placed.
+    place_at_start(*PLAYER, POS[levelindex]);
     TRAILER->set_active(true);
 
     require(PLAYER->get<VehicleController>(), "ANIAMLFOOD.PLAYER's vehicle controller").engine_running = false;
@@ -98,13 +85,7 @@ void ANIAMLFOOD::start()
     CUTSCENE_LEVEL();
 
     auto& camera = require(rcc_cam->get<Camera>(), "ANIAMLFOOD.rcc_cam's camera");
-    const int memory = engine().services().device_memory_mb();
-    if (memory > high_memory_mb)
-        camera.far_clip = high_memory_far;
-    else if (memory > low_memory_mb && memory < high_memory_mb)
-        camera.far_clip = mid_memory_far;
-    else if (memory < low_memory_mb)
-        camera.far_clip = low_memory_far;
+    choose_view_distance(camera, engine().services().device_memory_mb());
 
     if (SceneObject* warning = adWarningText.get_if()) warning->set_active(false);
     CallAds::hideBottomLeftBanner();
@@ -279,9 +260,7 @@ Routine ANIAMLFOOD::delaygrasscom()
 // Two finishes within the delay raise the counter once: the first call cancels the second.
 void ANIAMLFOOD::completegame()
 {
-    PreferenceStore& prefs = engine().prefs();
-    if (prefs.get_int(keys::CurrentLevelGameplay1) >= prefs.get_int(keys::UnlockLevelGamePLay1))
-        prefs.set_int(keys::UnlockLevelGamePLay1, plus_one(prefs.get_int(keys::UnlockLevelGamePLay1)));
+    apply_unlock_rule(engine().prefs(), keys::CurrentLevelGameplay1, keys::UnlockLevelGamePLay1);
     cancel_invoke("completegame");
 }
 
@@ -306,8 +285,7 @@ Routine ANIAMLFOOD::loadcomp()
 void ANIAMLFOOD::next()
 {
     engine().set_game_speed(1.0f);
-    PreferenceStore& prefs = engine().prefs();
-    prefs.set_int(keys::CurrentLevelGameplay1, plus_one(prefs.get_int(keys::CurrentLevelGameplay1)));
+    advance_current_level(engine().prefs(), keys::CurrentLevelGameplay1);
     invoke("loadgameplay", 0);
     if (levelindex > last_level - 1) invoke("nextbtn", main_menu_delay);
 }

@@ -14,4 +14,12 @@ Truck Truck::of(const Component& truck_component)
             require(o.get<VehicleController>(), who + "'s vehicle controller")};
 }
 
+void place_at_start(SceneObject& object, const SceneObject& marker)
+{
+    object.set_active(false);
+    object.set_position(marker.position());
+    object.set_rotation(marker.rotation());
+    object.set_active(true);
+}
+
 }  // namespace wh

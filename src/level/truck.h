@@ -16,4 +16,8 @@ struct Truck {
     static Truck of(const Component& truck_component);
 };
 
+// Puts the truck (or its trailer) at a level's start marker: the marker's world position, then
+// its rotation. The object is switched off while it moves, so nothing on it sees it half-placed.
+void place_at_start(SceneObject& object, const SceneObject& marker);
+
 }  // namespace wh

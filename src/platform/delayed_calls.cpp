@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/free_slots.h"
 
 namespace wh {
 
@@ -29,14 +30,7 @@ DelayedCalls::Chain* DelayedCalls::find_chain(Handle target, std::string_view na
 
 void DelayedCalls::schedule(Component& target, std::string_view name, double seconds)
 {
-    std::uint32_t index;
-    if (free_.empty()) {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    } else {
-        index = free_.back();
-        free_.pop_back();
-    }
+    const std::uint32_t index = take_slot(slots_, free_);
     const Handle handle = target.handle();
     Chain* chain = find_chain(handle, name);
     if (chain == nullptr) chain = &by_target_[key(handle)].emplace_back(Chain{std::string(name)});

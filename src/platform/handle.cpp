@@ -1,5 +1,7 @@
 #include "platform/handle.h"
 
+#include "platform/free_slots.h"
+
 namespace wh {
 
 std::vector<HandleTable::Slot>& HandleTable::table()
@@ -18,14 +20,7 @@ Handle HandleTable::add(void* thing)
 {
     auto& slots = table();
     auto& free = free_slots();
-    std::uint32_t index;
-    if (free.empty()) {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-    } else {
-        index = free.back();
-        free.pop_back();
-    }
+    const std::uint32_t index = take_slot(slots, free);
     slots[index].thing = thing;
     return {index, slots[index].generation};
 }

@@ -10,6 +10,7 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/free_slots.h"
 #include "platform/rigid_body.h"
 #include "platform/vehicle_controller.h"
 
@@ -298,14 +299,7 @@ void Physics::add(Component& component)
     }
     auto* collider = dynamic_cast<Collider*>(&component);
     if (collider == nullptr) return;
-    std::uint32_t id;
-    if (free_proxies_.empty()) {
-        id = static_cast<std::uint32_t>(proxies_.size());
-        proxies_.emplace_back();
-    } else {
-        id = free_proxies_.back();
-        free_proxies_.pop_back();
-    }
+    const std::uint32_t id = take_slot(proxies_, free_proxies_);
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = collider;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/free_slots.h"
 
 namespace wh {
 
@@ -23,14 +24,7 @@ void RoutineScheduler::start(Routine routine, Component& owner)
                             ": a routine was started while its object is inactive; it does not run");
         return;
     }
-    std::uint32_t index;
-    if (free_.empty()) {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    } else {
-        index = free_.back();
-        free_.pop_back();
-    }
+    const std::uint32_t index = take_slot(slots_, free_);
     Slot& slot = slots_[index];
     slot.coroutine = routine.release();
     slot.owner = &owner;

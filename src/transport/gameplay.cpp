@@ -1,16 +1,17 @@
 #include "transport/gameplay.h"
 
 #include <array>
-#include <limits>
 #include <string>
 
 #include "ads/call_ads.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "core/progress.h"
 #include "core/scene_names.h"
 #include "core/store_keys.h"
-#include "transport/player_collision.h"
 #include "level/truck.h"
+#include "level/view_distance.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "transport/player_collision.h"
 
 namespace wh {
 
@@ -20,14 +21,6 @@ constexpr int target_fps = 60;
 constexpr float level0_skip_speed = 17.0f;
 constexpr float skip_speed = 30.0f;
 
-// View distance by device memory, in MB. A device reporting exactly 2050 or 5000 MB falls in
-// none of the bands and keeps the distance the scene gave the camera.
-constexpr int high_memory_mb = 5000;
-constexpr int low_memory_mb = 2050;
-constexpr float high_memory_far = 400.0f;
-constexpr float mid_memory_far = 300.0f;
-constexpr float low_memory_far = 150.0f;
-
 // The finish: when the unlock rule runs, the fireworks, the level's end, the complete panel.
 constexpr double unlock_delay = 0.5;
 constexpr double fireworks_delay = 2.0;
@@ -36,9 +29,6 @@ constexpr double complete_panel_delay = 6.0;
 constexpr double main_menu_delay = 0.2;  // after next on the last level
 constexpr int last_level = 9;
 constexpr int all_finishes_fireworks = 10;
-
-// Adds 1 without wrapping at the int limit.
-int plus_one(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 }  // namespace
 
 void reset_gameplay_statics() { GAMEPLAY::_instance = nullptr; }
@@ -61,29 +51,14 @@ void GAMEPLAY::start()
     }
     const int k = LEVELINDEX;
     LEVELS[k].set_active(true);
-    place(*PLAYER, POS[k]);
-    place(*trailer, TRAILERPOS[k]);
+    place_at_start(*PLAYER, POS[k]);
+    place_at_start(*trailer, TRAILERPOS[k]);
 
     auto& camera = require(rcc_cam->get<Camera>(), "GAMEPLAY.rcc_cam's camera");
-    const int memory = engine().services().device_memory_mb();
-    if (memory > high_memory_mb)
-        camera.far_clip = high_memory_far;
-    else if (memory > low_memory_mb && memory < high_memory_mb)
-        camera.far_clip = mid_memory_far;
-    else if (memory < low_memory_mb)
-        camera.far_clip = low_memory_far;
+    choose_view_distance(camera, engine().services().device_memory_mb());
 
     if (SceneObject* warning = adWarningText.get_if()) warning->set_active(false);
     STARTDEL();
-}
-
-// The object is switched off while it is moved, so nothing on it sees it half-placed.
-void GAMEPLAY::place(SceneObject& object, const SceneObject& marker)
-{
-    object.set_active(false);
-    object.set_position(marker.position());
-    object.set_rotation(marker.rotation());
-    object.set_active(true);
 }
 
 // ---- Opening cutscenes ----------------------------------------------------------------------
@@ -252,9 +227,7 @@ Routine GAMEPLAY::loadcomp()
 // Two finishes within the delay raise the counter once: the first call cancels the second.
 void GAMEPLAY::completegame()
 {
-    PreferenceStore& prefs = engine().prefs();
-    if (prefs.get_int(keys::CurrentLevelGameplay) >= prefs.get_int(keys::UnlockLevelGamePLay))
-        prefs.set_int(keys::UnlockLevelGamePLay, plus_one(prefs.get_int(keys::UnlockLevelGamePLay)));
+    apply_unlock_rule(engine().prefs(), keys::CurrentLevelGameplay, keys::UnlockLevelGamePLay);
     cancel_invoke("completegame");
 }
 
@@ -263,8 +236,7 @@ void GAMEPLAY::completegame()
 void GAMEPLAY::next()
 {
     engine().set_game_speed(1.0f);
-    PreferenceStore& prefs = engine().prefs();
-    prefs.set_int(keys::CurrentLevelGameplay, plus_one(prefs.get_int(keys::CurrentLevelGameplay)));
+    advance_current_level(engine().prefs(), keys::CurrentLevelGameplay);
     invoke("loadgameplay", 0);
     if (LEVELINDEX > last_level - 1) invoke("nextbtn", main_menu_delay);
 }

@@ -139,7 +139,6 @@ private:
     // One member of the family of animal sequences: animal a, cutscene c, w seconds.
     Routine animal_sequence(int a, int c, double w);
     void fast_forward(float speed);
-    void place(SceneObject& object, const SceneObject& marker);
 
     int ind = 0;
     static inline Ref<GAMEPLAY> _instance;
