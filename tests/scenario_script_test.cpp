@@ -19,11 +19,9 @@
 namespace wh::scenario {
 
 // Failures show the command as a script line.
-void PrintTo(const Command& c, std::ostream* os) { *os << "line " << c.line << ": " << render(c); }
+void PrintTo(const Command& c, std::ostream* os) { *os << "line " << c.line << ": " << render(c.body); }
 
 namespace {
-
-using K = Command::Kind;
 
 Value num(double v) { return {.kind = Value::Kind::number, .number = v, .text = {}, .boolean = false, .vector = {}}; }
 Value txt(std::string t) { return {.kind = Value::Kind::text, .number = 0, .text = std::move(t), .boolean = false, .vector = {}}; }
@@ -50,114 +48,103 @@ Condition log_check(Condition::Kind kind, std::string text)
     return c;
 }
 
-std::variant<Script, ParseError> parse_text(std::string_view text) { return parse(text, "t.scn"); }
+Script parse_text(std::string_view text) { return parse(text, "t.scn"); }
 
 std::string error_of(std::string_view text)
 {
-    auto result = parse_text(text);
-    if (auto* e = std::get_if<ParseError>(&result)) return to_string(*e);
+    const Script result = parse_text(text);
+    if (result.error) return to_string(*result.error);
     return "(parsed)";
 }
 
 struct Valid {
     std::string_view line;
-    void (*fill)(Command&);
+    Command::Body command;
 };
 
 const Valid valid_lines[] = {
-    {"run 0.5", [](Command& c) { c.kind = K::run; c.seconds = 0.5; }},
-    {"frames 120", [](Command& c) { c.kind = K::frames; c.frames = 120; }},
-    {"run-until scene == MainMenu within 20",
-     [](Command& c) { c.kind = K::run_until; c.condition = cmp("scene", Op::eq, txt("MainMenu")); c.within = 20; }},
-    {"run-until advert == none", [](Command& c) { c.kind = K::run_until; c.condition = cmp("advert", Op::eq, txt("none")); }},
-    {"click SelectLevel -3", [](Command& c) { c.kind = K::click; c.name = "SelectLevel"; c.integer = -3; }},
-    {"click Class.profilepic", [](Command& c) { c.kind = K::click; c.name = "Class.profilepic"; }},
-    {"type main.placeholder \"Ada Lovelace\"", [](Command& c) { c.kind = K::type; c.name = "main.placeholder"; c.other = "Ada Lovelace"; }},
-    {"touch Player @Gate", [](Command& c) { c.kind = K::touch; c.name = "Player"; c.other = "@Gate"; }},
-    {"leave Player Finish", [](Command& c) { c.kind = K::leave; c.name = "Player"; c.other = "Finish"; }},
-    {"drag 12.5 -4 6", [](Command& c) { c.kind = K::drag; c.a = 12.5; c.b = -4; c.integer = 6; }},
-    {"drag 0 1", [](Command& c) { c.kind = K::drag; c.b = 1; }},
-    {"drive 1 -0.25 2", [](Command& c) { c.kind = K::drive; c.a = 1; c.b = -0.25; c.seconds = 2; }},
-    {"background", [](Command& c) { c.kind = K::background; }},
-    {"foreground", [](Command& c) { c.kind = K::foreground; }},
-    {"pref UnlockLevelGamePLay 3", [](Command& c) { c.kind = K::pref; c.name = "UnlockLevelGamePLay"; c.integer = 3; }},
-    {"pref username \"3\"", [](Command& c) { c.kind = K::pref; c.name = "username"; c.text = "3"; }},
-    {"device-memory 2048", [](Command& c) { c.kind = K::device_memory; c.integer = 2048; }},
-    {"load-time 0.25", [](Command& c) { c.kind = K::load_time; c.seconds = 0.25; }},
-    {"network off", [](Command& c) { c.kind = K::network; }},
-    {"ads fill on", [](Command& c) { c.kind = K::ads_fill; c.on = true; }},
-    {"ads fill off rewarded-interstitial", [](Command& c) { c.kind = K::ads_fill; c.name = "rewarded-interstitial"; }},
-    {"ads latency 1.5", [](Command& c) { c.kind = K::ads_latency; c.seconds = 1.5; }},
-    {"ads init 0", [](Command& c) { c.kind = K::ads_init; }},
-    {"ads init never", [](Command& c) { c.kind = K::ads_init; c.never = true; }},
-    {"ads auto on", [](Command& c) { c.kind = K::ads_auto; c.on = true; }},
-    {"ad close", [](Command& c) { c.kind = K::ad_close; }},
-    {"ad reward", [](Command& c) { c.kind = K::ad_reward; }},
-    {"ad fail-next app-open", [](Command& c) { c.kind = K::ad_fail_next; c.name = "app-open"; }},
-    {"consent form-error", [](Command& c) { c.kind = K::consent; c.name = "form-error"; }},
-    {"crash-deps missing", [](Command& c) { c.kind = K::crash_deps; c.name = "missing"; }},
-    {"expect pref.username == \"Ada\"", [](Command& c) { c.kind = K::expect; c.condition = cmp("pref.username", Op::eq, txt("Ada")); }},
-    {"expect pref.name == \"3\"", [](Command& c) { c.kind = K::expect; c.condition = cmp("pref.name", Op::eq, txt("3")); }},
-    {"expect Truck.position ~= (1, 2.5, -3) +- 0.5",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Truck.position", Op::approx, vec({1, 2.5, -3}), 0.5); }},
-    {"expect speed ~= .5 \xC2\xB1" "0.01", [](Command& c) { c.kind = K::expect; c.condition = cmp("speed", Op::approx, num(0.5), 0.01); }},
-    {"expect Truck.far ~= +300", [](Command& c) { c.kind = K::expect; c.condition = cmp("Truck.far", Op::approx, num(300)); }},
-    {"expect Class#2.list[3].member != absent",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Class#2.list[3].member", Op::ne, absent()); }},
-    {"expect Level.buttons[4].interactable == false",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Level.buttons[4].interactable", Op::eq, flag(false)); }},
-    {"expect controls <= @target-fps", [](Command& c) { c.kind = K::expect; c.condition = cmp("controls", Op::le, ref("target-fps")); }},
-    {"expect log-count \"Loaded.\" < 2", [](Command& c) { c.kind = K::expect; c.condition = cmp("log-count \"Loaded.\"", Op::lt, num(2)); }},
-    {"expect links > @log-count \"a \\\"b\\\"\"",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("links", Op::gt, ref("log-count \"a \\\"b\\\"\"")); }},
-    {"expect speed >= -3", [](Command& c) { c.kind = K::expect; c.condition = cmp("speed", Op::ge, num(-3)); }},
-    {"expect log \"No fill.\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log, "No fill."); }},
-    {"expect log-contains \"fill\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log_contains, "fill"); }},
-    {"run-until no-log \"x\" within 0", [](Command& c) { c.kind = K::run_until; c.condition = log_check(Condition::Kind::no_log, "x"); c.within = 0; }},
-    {"print GAMEPLAY.LEVELINDEX", [](Command& c) { c.kind = K::print; c.name = "GAMEPLAY.LEVELINDEX"; }},
-    {"dump", [](Command& c) { c.kind = K::dump; }},
-    {"dump Truck", [](Command& c) { c.kind = K::dump; c.name = "Truck"; }},
+    {"run 0.5", Run{0.5}},
+    {"frames 120", Frames{120}},
+    {"run-until scene == MainMenu within 20", RunUntil{cmp("scene", Op::eq, txt("MainMenu")), 20}},
+    {"run-until advert == none", RunUntil{cmp("advert", Op::eq, txt("none")), std::nullopt}},
+    {"click SelectLevel -3", Click{"SelectLevel", -3}},
+    {"click Class.profilepic", Click{"Class.profilepic", std::nullopt}},
+    {"type main.placeholder \"Ada Lovelace\"", Type{"main.placeholder", "Ada Lovelace"}},
+    {"touch Player @Gate", Touch{"Player", "@Gate"}},
+    {"leave Player Finish", Leave{"Player", "Finish"}},
+    {"drag 12.5 -4 6", Drag{12.5, -4, 6}},
+    {"drag 0 1", Drag{0, 1, std::nullopt}},
+    {"drive 1 -0.25 2", Drive{1, -0.25, 2}},
+    {"background", Background{}},
+    {"foreground", Foreground{}},
+    {"pref UnlockLevelGamePLay 3", Pref{"UnlockLevelGamePLay", 3}},
+    {"pref username \"3\"", Pref{"username", "3"}},
+    {"device-memory 2048", DeviceMemory{2048}},
+    {"load-time 0.25", LoadTime{0.25}},
+    {"network off", Network{false}},
+    {"ads fill on", AdsFill{true, std::nullopt}},
+    {"ads fill off rewarded-interstitial", AdsFill{false, "rewarded-interstitial"}},
+    {"ads latency 1.5", AdsLatency{1.5}},
+    {"ads init 0", AdsInit{0}},
+    {"ads init never", AdsInit{std::nullopt}},
+    {"ads auto on", AdsAuto{true}},
+    {"ad close", AdClose{}},
+    {"ad reward", AdReward{}},
+    {"ad fail-next app-open", AdFailNext{"app-open"}},
+    {"consent form-error", Consent{"form-error"}},
+    {"crash-deps missing", CrashDeps{true}},
+    {"expect pref.username == \"Ada\"", Expect{cmp("pref.username", Op::eq, txt("Ada"))}},
+    {"expect pref.name == \"3\"", Expect{cmp("pref.name", Op::eq, txt("3"))}},
+    {"expect Truck.position ~= (1, 2.5, -3) +- 0.5", Expect{cmp("Truck.position", Op::approx, vec({1, 2.5, -3}), 0.5)}},
+    {"expect speed ~= .5 \xC2\xB1" "0.01", Expect{cmp("speed", Op::approx, num(0.5), 0.01)}},
+    {"expect Truck.far ~= +300", Expect{cmp("Truck.far", Op::approx, num(300))}},
+    {"expect Class#2.list[3].member != absent", Expect{cmp("Class#2.list[3].member", Op::ne, absent())}},
+    {"expect Level.buttons[4].interactable == false", Expect{cmp("Level.buttons[4].interactable", Op::eq, flag(false))}},
+    {"expect controls <= @target-fps", Expect{cmp("controls", Op::le, ref("target-fps"))}},
+    {"expect log-count \"Loaded.\" < 2", Expect{cmp("log-count \"Loaded.\"", Op::lt, num(2))}},
+    {"expect links > @log-count \"a \\\"b\\\"\"", Expect{cmp("links", Op::gt, ref("log-count \"a \\\"b\\\"\""))}},
+    {"expect speed >= -3", Expect{cmp("speed", Op::ge, num(-3))}},
+    {"expect log \"No fill.\"", Expect{log_check(Condition::Kind::log, "No fill.")}},
+    {"expect log-contains \"fill\"", Expect{log_check(Condition::Kind::log_contains, "fill")}},
+    {"run-until no-log \"x\" within 0", RunUntil{log_check(Condition::Kind::no_log, "x"), 0}},
+    {"print GAMEPLAY.LEVELINDEX", Print{"GAMEPLAY.LEVELINDEX"}},
+    {"dump", Dump{std::nullopt}},
+    {"dump Truck", Dump{"Truck"}},
     // Quoting and comments.
-    {"type p \"say \\\"hi\\\" \\\\o/ # not a comment\"", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "say \"hi\" \\o/ # not a comment"; }},
-    {"type p\tplain   # a comment \"unclosed", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "plain"; }},
-    {"type \"main name\" \"\"", [](Command& c) { c.kind = K::type; c.name = "main name"; }},
+    {"type p \"say \\\"hi\\\" \\\\o/ # not a comment\"", Type{"p", "say \"hi\" \\o/ # not a comment"}},
+    {"type p\tplain   # a comment \"unclosed", Type{"p", "plain"}},
+    {"type \"main name\" \"\"", Type{"main name", ""}},
     // Escapes for what a line cannot hold, so that any printed text pastes back.
-    {"pref username \"a\\nb\\tc\\0d\\x1B\\x7f\\xff\\xC3\\xA9\"",
-     [](Command& c) { c.kind = K::pref; c.name = "username"; c.text = std::string("a\nb\tc\0d\x1b\x7f\xff\xc3\xa9", 12); }},
-    {"click \"line\\nbreak\" 1", [](Command& c) { c.kind = K::click; c.name = "line\nbreak"; c.integer = 1; }},
-    {"expect log \"\\xe2\\x80\\xa8\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log, "\u2028"); }},
-    {"expect log-count \"a\\0b\" == 0",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("log-count \"a\\0b\"", Op::eq, num(0)); }},
+    {"pref username \"a\\nb\\tc\\0d\\x1B\\x7f\\xff\\xC3\\xA9\"", Pref{"username", std::string("a\nb\tc\0d\x1b\x7f\xff\xc3\xa9", 12)}},
+    {"click \"line\\nbreak\" 1", Click{"line\nbreak", 1}},
+    {"expect log \"\\xe2\\x80\\xa8\"", Expect{log_check(Condition::Kind::log, "\u2028")}},
+    {"expect log-count \"a\\0b\" == 0", Expect{cmp("log-count \"a\\0b\"", Op::eq, num(0))}},
     // Path numbers: digits only; a store key is any text.
-    {"print banner[0].shown", [](Command& c) { c.kind = K::print; c.name = "banner[0].shown"; }},
-    {"print link[2147483647]", [](Command& c) { c.kind = K::print; c.name = "link[2147483647]"; }},
-    {"print pref.a[zz]#-1", [](Command& c) { c.kind = K::print; c.name = "pref.a[zz]#-1"; }},
-    {"dump Button#007", [](Command& c) { c.kind = K::dump; c.name = "Button#007"; }},
-    {"expect Class#3.list[0][12].x == @GAMEPLAY.LEVELS[9]",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Class#3.list[0][12].x", Op::eq, ref("GAMEPLAY.LEVELS[9]")); }},
+    {"print banner[0].shown", Print{"banner[0].shown"}},
+    {"print link[2147483647]", Print{"link[2147483647]"}},
+    {"print pref.a[zz]#-1", Print{"pref.a[zz]#-1"}},
+    {"dump Button#007", Dump{"Button#007"}},
+    {"expect Class#3.list[0][12].x == @GAMEPLAY.LEVELS[9]", Expect{cmp("Class#3.list[0][12].x", Op::eq, ref("GAMEPLAY.LEVELS[9]"))}},
 };
 
 TEST(ScenarioScript, ParsesEachCommandIntoItsFields)
 {
-    for (const auto& [line, fill] : valid_lines) {
+    for (const auto& [line, command] : valid_lines) {
         SCOPED_TRACE(line);
-        auto result = parse_text(line);
-        ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-        const auto& commands = std::get<Script>(result).commands;
+        const Script result = parse_text(line);
+        ASSERT_FALSE(result.error) << to_string(*result.error);
+        const auto& commands = result.commands;
         ASSERT_EQ(commands.size(), 1u);
 
-        Command expected;
-        expected.line = 1;
-        expected.source = std::string(line);
-        fill(expected);
+        const Command expected{1, std::string(line), command};
         EXPECT_EQ(commands[0], expected);
 
         // Writing the command back gives a line that reads as the same command.
-        auto again = parse_text(render(commands[0]));
-        ASSERT_TRUE(std::holds_alternative<Script>(again)) << render(commands[0]);
-        Command reread = std::get<Script>(again).commands.at(0);
+        const Script again = parse_text(render(commands[0].body));
+        ASSERT_FALSE(again.error) << render(commands[0].body);
+        Command reread = again.commands.at(0);
         reread.source = expected.source;
-        EXPECT_EQ(reread, expected) << render(commands[0]);
+        EXPECT_EQ(reread, expected) << render(commands[0].body);
     }
 }
 
@@ -171,15 +158,14 @@ TEST(ScenarioScript, LogCountTextComesBackUnescaped)
 
 TEST(ScenarioScript, BlankAndCommentLinesKeepLineNumbersAndSource)
 {
-    auto result = parse_text("\xEF\xBB\xBF\n   # setup\r\n\t\r\n  run 1   # go  \r\nframes 2");
-    ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-    const Script& script = std::get<Script>(result);
+    const Script script = parse_text("\xEF\xBB\xBF\n   # setup\r\n\t\r\n  run 1   # go  \r\nframes 2");
+    ASSERT_FALSE(script.error) << to_string(*script.error);
     EXPECT_EQ(script.file, "t.scn");
     ASSERT_EQ(script.commands.size(), 2u);
     EXPECT_EQ(script.commands[0].line, 4);
     EXPECT_EQ(script.commands[0].source, "run 1   # go");
     EXPECT_EQ(script.commands[1].line, 5);
-    EXPECT_EQ(script.commands[1].frames, 2);
+    EXPECT_EQ(script.commands[1].body, Command::Body(Frames{2}));
 }
 
 struct Malformed {
@@ -274,9 +260,9 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 60));
-        auto result = parse_text(c.script);
-        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << render(std::get<Script>(result).commands.back());
-        const ParseError& error = std::get<ParseError>(result);
+        const Script result = parse_text(c.script);
+        ASSERT_TRUE(result.error) << render(result.commands.back().body);
+        const ParseError& error = *result.error;
         EXPECT_EQ(error.file, "t.scn");
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
@@ -301,9 +287,9 @@ TEST(ScenarioScript, QuoteEscapesWhatCouldBreakALineAndReadsBack)
     for (const auto& [text, quoted] : cases) {
         SCOPED_TRACE(quoted);
         EXPECT_EQ(quote(text), quoted);
-        auto result = parse_text("pref name " + quote(text));
-        ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-        EXPECT_EQ(std::get<Script>(result).commands.at(0).text, text);
+        const Script result = parse_text("pref name " + quote(text));
+        ASSERT_FALSE(result.error) << to_string(*result.error);
+        EXPECT_EQ(std::get<Pref>(result.commands.at(0).body).value, (std::variant<std::int32_t, std::string>(text)));
     }
     // A log line or message keeps its quotes and backslashes; only what breaks the line changes.
     EXPECT_EQ(escape_controls("scene \"a\\b\"\n9 passed, 0 failed\x01"), R"(scene "a\b"\n9 passed, 0 failed\x01)");
@@ -342,16 +328,18 @@ run-until scene == GAMEPLAY within 30
 expect GAMEPLAY.LEVELINDEX == 3
 expect GAMEPLAY.CUTSCENESTART[6].active == true
 )";
-    auto result = parse(example, "example.scn");
-    ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-    const auto& commands = std::get<Script>(result).commands;
+    const Script result = parse(example, "example.scn");
+    ASSERT_FALSE(result.error) << to_string(*result.error);
+    const auto& commands = result.commands;
     ASSERT_EQ(commands.size(), 18u);
-    EXPECT_EQ(commands[5].kind, K::type);
-    EXPECT_EQ(commands[5].other, "Ada");
-    EXPECT_EQ(commands[15].condition, cmp("scene", Op::eq, txt("GAMEPLAY")));
-    EXPECT_EQ(commands[15].within, 30);
+    ASSERT_TRUE(std::holds_alternative<Type>(commands[5].body));
+    EXPECT_EQ(std::get<Type>(commands[5].body).text, "Ada");
+    ASSERT_TRUE(std::holds_alternative<RunUntil>(commands[15].body));
+    EXPECT_EQ(std::get<RunUntil>(commands[15].body).condition, cmp("scene", Op::eq, txt("GAMEPLAY")));
+    EXPECT_EQ(std::get<RunUntil>(commands[15].body).within, 30);
     EXPECT_EQ(commands[17].line, 18);
-    EXPECT_EQ(commands[17].condition, cmp("GAMEPLAY.CUTSCENESTART[6].active", Op::eq, flag(true)));
+    ASSERT_TRUE(std::holds_alternative<Expect>(commands[17].body));
+    EXPECT_EQ(std::get<Expect>(commands[17].body).condition, cmp("GAMEPLAY.CUTSCENESTART[6].active", Op::eq, flag(true)));
 }
 
 // ---- Playing: what the runner writes ----------------------------------------------------------
@@ -361,12 +349,12 @@ using wh::testing::play_script;
 
 Played play(std::string_view text, RunnerOptions options = {})
 {
-    auto parsed = parse_text(text);
-    if (auto* error = std::get_if<ParseError>(&parsed)) {
-        ADD_FAILURE() << to_string(*error);
+    const Script parsed = parse_text(text);
+    if (parsed.error) {
+        ADD_FAILURE() << to_string(*parsed.error);
         return {};
     }
-    return play_script(std::get<Script>(parsed), std::move(options));
+    return play_script(parsed, std::move(options));
 }
 
 RunnerOptions on_data(const std::filesystem::path& dir)
@@ -423,37 +411,21 @@ TEST(ScenarioRunner, LogLinesAndMessagesStayOneLineEach)
 TEST(ScenarioRunner, ABadNumberInAPathStopsTheScriptAtOnce)
 {
     struct Case {
-        Command::Kind kind;
-        std::string path;
+        Command::Body bad;
         std::string_view halt;
     };
     const Case cases[] = {
-        {K::run_until, "GAMEPLAY.CUTSCENESTART[1e3].active",
+        {RunUntil{cmp("GAMEPLAY.CUTSCENESTART[1e3].active", Op::eq, flag(true)), max_seconds},
          R"(t.scn:2: the index "1e3" in "GAMEPLAY.CUTSCENESTART[1e3].active" is not a whole number)"},
-        {K::run_until, "@banner[99999999999999999999].shown",
+        {RunUntil{cmp("speed", Op::eq, ref("banner[99999999999999999999].shown")), max_seconds},
          R"(t.scn:2: the banner slot "99999999999999999999" in "banner[99999999999999999999].shown" is out of range)"},
-        {K::print, "link[x]", R"(t.scn:2: the link number "x" in "link[x]" is not a whole number)"},
-        {K::dump, "main#zz", R"(t.scn:2: the component number "zz" in "main#zz" is not a whole number)"},
-        {K::type, "main#-1.placeholder", R"(t.scn:2: the component number "-1" in "main#-1.placeholder" must not be negative)"},
+        {Print{"link[x]"}, R"(t.scn:2: the link number "x" in "link[x]" is not a whole number)"},
+        {Dump{"main#zz"}, R"(t.scn:2: the component number "zz" in "main#zz" is not a whole number)"},
+        {Type{"main#-1.placeholder", ""}, R"(t.scn:2: the component number "-1" in "main#-1.placeholder" must not be negative)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        Script script{"t.scn", {}};
-        Command launch;
-        launch.line = 1;
-        launch.kind = K::frames;
-        script.commands.push_back(launch);
-        Command bad;
-        bad.line = 2;
-        bad.kind = c.kind;
-        if (c.kind == K::run_until) {
-            bad.condition = c.path.starts_with('@') ? cmp("speed", Op::eq, ref(c.path.substr(1)))
-                                                    : cmp(c.path, Op::eq, flag(true));
-            bad.within = max_seconds;
-        } else {
-            bad.name = c.path;
-        }
-        script.commands.push_back(bad);
+        SCOPED_TRACE(render(c.bad));
+        const Script script{"t.scn", {Command{1, {}, Frames{0}}, Command{2, {}, c.bad}}, std::nullopt};
         const Played played = play_script(script);
         EXPECT_EQ(played.status, 2);
         ASSERT_FALSE(played.lines.empty());

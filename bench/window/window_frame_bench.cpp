@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/scenario_script.h"
@@ -41,9 +40,8 @@ double percentile(std::vector<double> ms, double p)
 
 void BM_WindowGameplayFrame(benchmark::State& state)
 {
-    auto parsed = wh::scenario::parse(driving, "driving");
-    const auto* script = std::get_if<wh::scenario::Script>(&parsed);
-    if (script == nullptr) {
+    const wh::scenario::Script parsed = wh::scenario::parse(driving, "driving");
+    if (parsed.error) {
         state.SkipWithError("the driving script does not parse");
         return;
     }
@@ -52,7 +50,7 @@ void BM_WindowGameplayFrame(benchmark::State& state)
         std::vector<double> ms;
         Clock::time_point last = Clock::now();
         wh::window::WindowOptions options;
-        options.script = script;
+        options.script = &parsed;
         options.scene = "GAMEPLAY";
         options.frame_shown = [&] {
             const Clock::time_point now = Clock::now();

@@ -3,13 +3,15 @@
 //     wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH]
 //              [--record FILE] [--screenshot-at SECONDS PNG]...
 //     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]
+//     wildhaul --help
 //
 // Without --headless it opens the window: the player plays on their own data folder, or a
 // script plays in the window on a fresh one; --record writes the session as a scenario and
 // --screenshot-at saves what the window shows at that moment of the game's clock. Headless, it
 // plays a scenario script frame by frame (the built-in demo when no script is given) and prints
 // what happens; the scenario language is in scenario_script.h. --scene launches into that scene
-// instead of the game's first one, for testers.
+// instead of the game's first one, for testers. --help prints the usage and the scenario
+// language's commands.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,12 +92,23 @@ std::string read_script(const std::string& path, std::string& out)
     return why;
 }
 
+constexpr std::string_view program_usage =
+    "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n"
+    "       wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH] [--record FILE] "
+    "[--screenshot-at SECONDS PNG]...\n"
+    "       wildhaul --help\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n");
-    std::fprintf(stderr, "       wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH] [--record FILE] "
-                         "[--screenshot-at SECONDS PNG]...\n");
+    std::fwrite(program_usage.data(), 1, program_usage.size(), stderr);
     return 2;
+}
+
+int help()
+{
+    const std::string text = std::string(program_usage) + "\n" + wh::scenario::command_help();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
 }
 
 // A whole decimal number within [low, high].
@@ -115,7 +128,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (arg == "--headless") {
+        if (arg == "--help") {
+            return help();
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--record" && has_value) {
             options.record = argv[++i];
@@ -199,23 +214,11 @@ int main(int argc, char** argv)
     }
 
     // A malformed line stops the script there: the lines before it still play.
-    auto parsed = wh::scenario::parse(source, file);
-    std::optional<wh::scenario::ParseError> bad_line;
-    if (auto* error = std::get_if<wh::scenario::ParseError>(&parsed)) {
-        bad_line = *error;
-        std::size_t end = 0;
-        for (int line = 1; line < error->line && end != std::string::npos; ++line) {
-            end = source.find('\n', end);
-            if (end != std::string::npos) ++end;
-        }
-        parsed = wh::scenario::parse(std::string_view(source).substr(0, error->line > 1 ? end : 0), file);
-        if (std::holds_alternative<wh::scenario::ParseError>(parsed)) parsed = wh::scenario::Script{file, {}};
-    }
+    const wh::scenario::Script script = wh::scenario::parse(source, file);
 #if WH_WINDOW
     if (!options.headless) {
         wh::window::WindowOptions window = window_options();
-        window.script = &std::get<wh::scenario::Script>(parsed);
-        window.bad_line = bad_line ? &*bad_line : nullptr;
+        window.script = &script;
         const int status = wh::window::run_window(window);
         std::fflush(stdout);
         return status;
@@ -225,8 +228,7 @@ int main(int argc, char** argv)
     runner.data_dir = options.data_dir;
     runner.fps = options.fps;
     runner.scene = options.scene;
-    const int status =
-        wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner, bad_line ? &*bad_line : nullptr);
+    const int status = wh::run_scenario(script, runner);
     std::fflush(stdout);
     return status;
 }

@@ -22,7 +22,6 @@ namespace {
 
 using scenario::Command;
 using scenario::Condition;
-using Kind = Command::Kind;
 
 // The script cannot go on: the message names what is wrong.
 struct Halt {
@@ -95,10 +94,9 @@ bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expe
 
 class Runner {
 public:
-    Runner(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
+    Runner(const scenario::Script& script, const RunnerOptions& options)
         : script_(script),
           options_(options),
-          bad_line_(bad_line),
           driver_(options.data_dir, options.fps),
           engine_(driver_.engine()),
           inspector_(driver_.inspector())
@@ -125,7 +123,7 @@ public:
             }
         }
         // A malformed line stops the script there, after everything before it has run.
-        if (!halt && bad_line_ != nullptr) halt = scenario::to_string(*bad_line_);
+        if (!halt && script_.error) halt = scenario::to_string(*script_.error);
         if (halt) emit(*halt);
         bool unexpected = false;
         const auto& lines = engine_.log().lines();
@@ -307,89 +305,113 @@ private:
     }
 
     // ---- Commands -----------------------------------------------------------------------
-    void execute(const Command& c)
+    void execute(const Command& command)
     {
-        switch (c.kind) {
-        case Kind::run: play_frames(frames_for(c.seconds)); break;
-        case Kind::frames: play_frames(c.frames); break;
-        case Kind::run_until: {
-            playing();
-            const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
-            Outcome outcome = check(c.condition, true);
-            for (long n = 0; !outcome.held && n < limit; ++n) {
-                frame();
-                outcome = check(c.condition, true);
+        std::visit([this](const auto& c) { execute(c); }, command.body);
+    }
+
+    // Time.
+    void execute(const scenario::Run& c) { play_frames(frames_for(c.seconds)); }
+    void execute(const scenario::Frames& c) { play_frames(c.count); }
+    void execute(const scenario::RunUntil& c)
+    {
+        playing();
+        const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
+        Outcome outcome = check(c.condition, true);
+        for (long n = 0; !outcome.held && n < limit; ++n) {
+            frame();
+            outcome = check(c.condition, true);
+        }
+        if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+        judge(outcome.held, outcome.got);
+    }
+
+    // The player.
+    void execute(const scenario::Click& c)
+    {
+        if (driver_.quit()) throw Halt{quit_message};
+        if (Button* button = driver_.find_button(c.handler, c.argument)) {
+            if (!options_.tap) {
+                button->click();
+                return;
             }
-            if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
-            judge(outcome.held, outcome.got);
-            break;
+            if (std::string why = options_.tap(*button); !why.empty()) throw Halt{why};
+            return;
         }
-        case Kind::expect: {
-            Outcome outcome = check(c.condition, true);
-            if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
-            judge(outcome.held, outcome.got);
-            break;
-        }
-        case Kind::click: click(c); break;
-        case Kind::type: {
-            launched_game();
-            // `type @NAME TEXT` names the text by its object, as a recorded session does.
-            const bool by_object = c.name.size() > 1 && c.name.front() == '@';
-            if (std::string bad = by_object ? std::string() : scenario::path_error(c.name); !bad.empty()) throw Halt{bad};
-            std::string* text = by_object ? text_on_object(c.name.substr(1)) : inspector_.text_at(c.name);
-            if (text == nullptr) throw Halt{"no text to type into at " + c.name};
-            *text = c.other;
-            break;
-        }
-        case Kind::background:
-        case Kind::foreground:
-            launched_game();
-            engine_.notify_background(c.kind == Kind::background);
-            break;
-        case Kind::touch:
-        case Kind::leave: contact(c); break;
-        case Kind::drag: drag(c); break;
-        case Kind::drive: drive(c); break;
-        case Kind::pref:
-            if (c.text)
-                engine_.prefs().set_string(c.name, *c.text);
-            else
-                engine_.prefs().set_int(c.name, static_cast<std::int32_t>(c.integer.value_or(0)));
-            break;
-        case Kind::device_memory: engine_.services().set_device_memory_mb(static_cast<int>(c.integer.value_or(0))); break;
-        case Kind::load_time: engine_.services().set_scene_load_seconds(c.seconds); break;
-        case Kind::network: engine_.services().set_network_reachable(c.on); break;
-        case Kind::ads_fill:
-            if (c.name.empty())
-                engine_.ad_network().set_fill(c.on);
-            else
-                engine_.ad_network().set_fill(ad_format(c.name), c.on);
-            break;
-        case Kind::ads_latency: engine_.ad_network().set_latency(c.seconds); break;
-        case Kind::ads_init:
-            engine_.ad_network().set_init_seconds(c.never ? std::nullopt : std::optional<double>(c.seconds));
-            break;
-        case Kind::ads_auto: engine_.ad_network().set_auto_close(c.on); break;
-        case Kind::ad_close:
-            if (!engine_.ad_network().close_current()) throw Halt{"no full-screen advert on screen to close"};
-            break;
-        case Kind::ad_reward:
-            if (!engine_.ad_network().reward_current()) throw Halt{"no rewarded advert on screen to reward"};
-            break;
-        case Kind::ad_fail_next: engine_.ad_network().fail_next_show(ad_format(c.name)); break;
-        case Kind::consent: {
-            auto answer = consent_answer_from_string(c.name);
-            if (!answer) throw Halt{"unknown consent answer " + c.name};
-            engine_.consent().set_answer(*answer);
-            break;
-        }
-        case Kind::crash_deps:
-            engine_.crash_reporter().set_dependency_result(c.name == "ok" ? DependencyStatus::available
-                                                                          : DependencyStatus::missing);
-            break;
-        case Kind::print: emit(c.name + " = " + evaluate_or_halt(c.name).to_string()); break;
-        case Kind::dump: dump(c.name); break;
-        }
+        throw Halt{"no clickable button for " + c.handler + (c.argument ? " " + std::to_string(*c.argument) : "")};
+    }
+    void execute(const scenario::Type& c)
+    {
+        launched_game();
+        // `type @NAME TEXT` names the text by its object, as a recorded session does.
+        const bool by_object = c.path.size() > 1 && c.path.front() == '@';
+        if (std::string bad = by_object ? std::string() : scenario::path_error(c.path); !bad.empty()) throw Halt{bad};
+        std::string* text = by_object ? text_on_object(c.path.substr(1)) : inspector_.text_at(c.path);
+        if (text == nullptr) throw Halt{"no text to type into at " + c.path};
+        *text = c.text;
+    }
+    void execute(const scenario::Touch& c) { contact(c.mover, c.volume, true); }
+    void execute(const scenario::Leave& c) { contact(c.mover, c.volume, false); }
+    void execute(const scenario::Drag& c) { drag(c); }
+    void execute(const scenario::Drive& c) { drive(c); }
+    void execute(const scenario::Background&) { background(true); }
+    void execute(const scenario::Foreground&) { background(false); }
+
+    // The world.
+    void execute(const scenario::Pref& c)
+    {
+        if (const auto* text = std::get_if<std::string>(&c.value))
+            engine_.prefs().set_string(c.key, *text);
+        else
+            engine_.prefs().set_int(c.key, std::get<std::int32_t>(c.value));
+    }
+    void execute(const scenario::DeviceMemory& c) { engine_.services().set_device_memory_mb(c.megabytes); }
+    void execute(const scenario::LoadTime& c) { engine_.services().set_scene_load_seconds(c.seconds); }
+    void execute(const scenario::Network& c) { engine_.services().set_network_reachable(c.on); }
+    void execute(const scenario::AdsFill& c)
+    {
+        if (c.format)
+            engine_.ad_network().set_fill(ad_format(*c.format), c.on);
+        else
+            engine_.ad_network().set_fill(c.on);
+    }
+    void execute(const scenario::AdsLatency& c) { engine_.ad_network().set_latency(c.seconds); }
+    void execute(const scenario::AdsInit& c) { engine_.ad_network().set_init_seconds(c.seconds); }
+    void execute(const scenario::AdsAuto& c) { engine_.ad_network().set_auto_close(c.on); }
+    void execute(const scenario::AdClose&)
+    {
+        if (!engine_.ad_network().close_current()) throw Halt{"no full-screen advert on screen to close"};
+    }
+    void execute(const scenario::AdReward&)
+    {
+        if (!engine_.ad_network().reward_current()) throw Halt{"no rewarded advert on screen to reward"};
+    }
+    void execute(const scenario::AdFailNext& c) { engine_.ad_network().fail_next_show(ad_format(c.format)); }
+    void execute(const scenario::Consent& c)
+    {
+        auto answer = consent_answer_from_string(c.answer);
+        if (!answer) throw Halt{"unknown consent answer " + c.answer};
+        engine_.consent().set_answer(*answer);
+    }
+    void execute(const scenario::CrashDeps& c)
+    {
+        engine_.crash_reporter().set_dependency_result(c.missing ? DependencyStatus::missing : DependencyStatus::available);
+    }
+
+    // Expectations and looking.
+    void execute(const scenario::Expect& c)
+    {
+        Outcome outcome = check(c.condition, true);
+        if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+        judge(outcome.held, outcome.got);
+    }
+    void execute(const scenario::Print& c) { emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string()); }
+    void execute(const scenario::Dump& c) { dump(c.component); }
+
+    void background(bool paused)
+    {
+        launched_game();
+        engine_.notify_background(paused);
     }
 
     // An active object by tag, or by name for a word starting with '@'.
@@ -401,18 +423,18 @@ private:
     // `touch A B` moves A into the collider of B, taking the nearest pair of active objects
     // tagged A and B (the first in scene order on a tie); `leave A B` moves A out of B again.
     // The contact is reported at the next physics step.
-    void contact(const Command& c)
+    void contact(const std::string& mover_word, const std::string& volume_word, bool into)
     {
         launched_game();
         std::vector<SceneObject*> movers;
         std::vector<Collider*> volumes;
         for (SceneObject* o : engine_.objects()) {
             if (!o->active_in_hierarchy()) continue;
-            if (named(*o, c.name)) movers.push_back(o);
-            if (named(*o, c.other))
+            if (named(*o, mover_word)) movers.push_back(o);
+            if (named(*o, volume_word))
                 if (auto* collider = o->get<Collider>()) volumes.push_back(collider);
         }
-        if (movers.empty()) throw Halt{"no active object " + c.name};
+        if (movers.empty()) throw Halt{"no active object " + mover_word};
         SceneObject* mover = nullptr;
         Collider* target = nullptr;
         float best = 0.0f;
@@ -426,8 +448,8 @@ private:
                     best = distance;
                 }
             }
-        if (target == nullptr) throw Halt{"no active object " + c.other + " with a collider"};
-        if (c.kind == Kind::touch)
+        if (target == nullptr) throw Halt{"no active object " + volume_word + " with a collider"};
+        if (into)
             engine_.physics().place_inside(*mover, *target);
         else
             engine_.physics().place_outside(*mover, *target);
@@ -435,13 +457,13 @@ private:
 
     // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
     // FRAMES frames, up in the frame after the last.
-    void drag(const Command& c)
+    void drag(const scenario::Drag& c)
     {
         playing();
-        const long frames = c.integer.value_or(scenario::default_drag_frames);
-        for (long i = 0; i < frames; ++i) {
+        const int frames = c.frames.value_or(scenario::default_drag_frames);
+        for (int i = 0; i < frames; ++i) {
             if (i == 0) engine_.touch().press();
-            engine_.touch().move(static_cast<float>(c.a), static_cast<float>(c.b));
+            engine_.touch().move(static_cast<float>(c.dx), static_cast<float>(c.dy));
             frame();
         }
         engine_.touch().release();
@@ -449,7 +471,7 @@ private:
     }
 
     // The player holds the truck's driving input for a while, then lets go.
-    void drive(const Command& c)
+    void drive(const scenario::Drive& c)
     {
         playing();
         VehicleController* truck = nullptr;
@@ -460,8 +482,8 @@ private:
             }
         if (truck == nullptr) throw Halt{"no truck to drive"};
         Ref<VehicleController> held = truck;
-        truck->throttle = static_cast<float>(c.a);
-        truck->steering = static_cast<float>(c.b);
+        truck->throttle = static_cast<float>(c.throttle);
+        truck->steering = static_cast<float>(c.steer);
         play_frames(frames_for(c.seconds));
         if (VehicleController* still = held.get_if()) {
             still->throttle = 0.0f;
@@ -476,22 +498,6 @@ private:
         return *format;
     }
 
-    void click(const Command& c)
-    {
-        const std::optional<int> argument =
-            c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
-        if (driver_.quit()) throw Halt{quit_message};
-        if (Button* button = driver_.find_button(c.name, argument)) {
-            if (!options_.tap) {
-                button->click();
-                return;
-            }
-            if (std::string why = options_.tap(*button); !why.empty()) throw Halt{why};
-            return;
-        }
-        throw Halt{"no clickable button for " + c.name + (argument ? " " + std::to_string(*argument) : "")};
-    }
-
     // The text on the first active object named `name`, in scene order.
     std::string* text_on_object(std::string_view name)
     {
@@ -501,9 +507,10 @@ private:
         return nullptr;
     }
 
-    void dump(const std::string& class_name)
+    void dump(const std::optional<std::string>& component_path)
     {
-        if (!class_name.empty()) {
+        if (component_path) {
+            const std::string& class_name = *component_path;
             if (std::string bad = scenario::path_error(class_name); !bad.empty()) throw Halt{bad};
             std::string_view type = class_name;
             int skip = 0;
@@ -535,7 +542,6 @@ private:
 
     const scenario::Script& script_;
     const RunnerOptions& options_;
-    const scenario::ParseError* bad_line_;
     PlayDriver driver_;
     Engine& engine_;
     Inspector& inspector_;
@@ -548,11 +554,11 @@ private:
 
 }  // namespace
 
-int run_scenario(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
+int run_scenario(const scenario::Script& script, const RunnerOptions& options)
 {
     std::optional<Runner> runner;
     try {
-        runner.emplace(script, options, bad_line);
+        runner.emplace(script, options);
     } catch (const DataFolderInUse& refused) {
         // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
         std::fprintf(options.out, "%s\n0 passed, 0 failed\n", refused.what());

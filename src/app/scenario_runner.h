@@ -43,9 +43,8 @@ struct RunnerOptions {
     std::function<void(const DataFolderInUse&)> refused;
 };
 
-// Plays `script`. When the file had a malformed line, `script` holds the lines before it and
-// `bad_line` says what is wrong: the script plays up to it, then stops with exit status 2.
-int run_scenario(const scenario::Script& script, const RunnerOptions& options,
-                 const scenario::ParseError* bad_line = nullptr);
+// Plays `script`. When the file had a malformed line (`script.error`), the lines before it play,
+// then the script stops with the error and exit status 2.
+int run_scenario(const scenario::Script& script, const RunnerOptions& options);
 
 }  // namespace wh

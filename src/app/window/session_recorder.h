@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario_script.h"
+
 namespace wh {
 
 class Button;
@@ -42,9 +44,10 @@ public:
     void background(bool paused);
     void advert_closed();
     void advert_rewarded();
-    // A line a script played that the recording keeps as it is (typing, background, a change
-    // of the outside world).
-    void passed_through(std::string line);
+    // A command a script played: written as it is when the language's command table says a
+    // recording keeps it so (typing, background, a change of the outside world); frames,
+    // drives, drags and clicks the recorder sees for itself.
+    void played(const scenario::Command& command);
 
     // The session so far, with expectations of the state reached.
     std::string script();
@@ -63,7 +66,8 @@ private:
     };
 
     void flush();
-    void line(std::string text);
+    void add(const scenario::Command::Body& command);
+    void note(std::string comment);
 
     PlayDriver& driver_;
     bool begun_ = false;

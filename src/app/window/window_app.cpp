@@ -50,24 +50,6 @@ double seconds_since(std::uint64_t start)
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-using scenario::Command;
-
-// The player's actions and the outside world's changes a script makes, which a recording of a
-// scripted window writes down as they are; frames, drives, drags and clicks it sees for itself.
-bool passes_through(Command::Kind kind)
-{
-    using K = Command::Kind;
-    switch (kind) {
-    case K::type: case K::touch: case K::leave: case K::background: case K::foreground: case K::pref:
-    case K::device_memory: case K::load_time: case K::network: case K::ads_fill: case K::ads_latency:
-    case K::ads_init: case K::ads_auto: case K::ad_close: case K::ad_reward: case K::ad_fail_next:
-    case K::consent: case K::crash_deps:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class WindowApp {
 public:
     explicit WindowApp(const WindowOptions& options) : options_(options)
@@ -316,14 +298,13 @@ private:
                                        });
         };
         runner.tap = [this](Button& button) { return scripted_tap(button); };
-        runner.played = [this](const Command& command) {
-            if (recorder_ && recorder_->begun() && passes_through(command.kind))
-                recorder_->passed_through(scenario::render(command));
+        runner.played = [this](const scenario::Command& command) {
+            if (recorder_) recorder_->played(command);
         };
         std::optional<DataFolderInUse> refused;
         runner.refused = [&refused](const DataFolderInUse& e) { refused.emplace(e); };
         runner.finished = [this] { save_recording(); };
-        const int status = run_scenario(*options_.script, runner, options_.bad_line);
+        const int status = run_scenario(*options_.script, runner);
         driver_ = nullptr;
         if (refused) return show_refusal(*refused);
         return status;

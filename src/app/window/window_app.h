@@ -17,7 +17,6 @@ namespace wh {
 
 namespace scenario {
 struct Script;
-struct ParseError;
 }  // namespace scenario
 
 namespace window {
@@ -29,7 +28,6 @@ struct ScreenshotRequest {
 
 struct WindowOptions {
     const scenario::Script* script = nullptr;         // nullptr: the player plays
-    const scenario::ParseError* bad_line = nullptr;   // the script's malformed line, if any
     // Empty: the player's own data folder (default_data_folder()) when the player plays, a
     // fresh temporary one under a script, so tests never touch a player's saves.
     std::filesystem::path data_dir;
