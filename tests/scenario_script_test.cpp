@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +25,8 @@ namespace wh::scenario {
 void PrintTo(const Command& c, std::ostream* os) { *os << "line " << c.line << ": " << render(c.body); }
 
 namespace {
+
+using namespace std::string_literals;
 
 Value num(double v) { return {.kind = Value::Kind::number, .number = v, .text = {}, .boolean = false, .vector = {}}; }
 Value txt(std::string t) { return {.kind = Value::Kind::text, .number = 0, .text = std::move(t), .boolean = false, .vector = {}}; }
@@ -145,6 +150,109 @@ TEST(ScenarioScript, ParsesEachCommandIntoItsFields)
         Command reread = again.commands.at(0);
         reread.source = expected.source;
         EXPECT_EQ(reread, expected) << render(commands[0].body);
+    }
+}
+
+// Commands as a recording or a test builds them, with the values that are hardest to write
+// back: texts that need quotes and escapes (NUL, \xNN, line breaks, quotes, backslashes), names
+// with blanks or a leading #, the extremes of every number, tolerances, and each optional
+// argument both left out and given.
+const Command::Body odd_commands[] = {
+    Run{0}, Run{max_seconds}, Run{DBL_TRUE_MIN}, Run{0.1},
+    Frames{0}, Frames{INT32_MAX},
+    RunUntil{cmp("scene", Op::eq, txt("a \"b\" \\ c")), std::nullopt},
+    RunUntil{log_check(Condition::Kind::log_contains, "\n\t\0\x01\xff\x7f"s), max_seconds},
+    RunUntil{cmp("Truck.position", Op::approx, vec({-1e300, -0.0, DBL_TRUE_MIN}), 0), 0},
+    Click{"line\nbreak", INT32_MIN}, Click{"@Female avatars button", std::nullopt}, Click{"#2", INT32_MAX},
+    Click{"Class.handler", 0},
+    Type{"@Name", ""}, Type{"main.placeholder", "\0\x7f\xc2\x85\xe2\x80\xa8 \"q\" \\ # \xff"s}, Type{"a b", "\t"},
+    Touch{"Player", "@Gate with blanks"}, Leave{"\"quoted\"\\", "#"},
+    Drag{-DBL_MAX, DBL_MAX, std::nullopt}, Drag{-0.0, 0.5, INT32_MAX}, Drag{1e-300, -7, 1},
+    Drive{-1, 1, max_seconds}, Drive{0.30000001192092896, -0.25, 0},
+    Background{}, Foreground{},
+    Pref{"key with blanks", INT32_MIN}, Pref{"k\"ey\\", ""}, Pref{"username", "a\0b\xff\xc3"s}, Pref{"3", "3"},
+    Pref{"#", INT32_MAX},
+    DeviceMemory{0}, DeviceMemory{INT32_MAX},
+    LoadTime{0.000001}, LoadTime{max_seconds},
+    Network{true}, Network{false},
+    AdsFill{true, std::nullopt}, AdsFill{false, "banner"}, AdsFill{true, "rewarded-interstitial"},
+    AdsLatency{0}, AdsLatency{123.456},
+    AdsInit{std::nullopt}, AdsInit{0}, AdsInit{max_seconds},
+    AdsAuto{false}, AdsAuto{true},
+    AdClose{}, AdReward{},
+    AdFailNext{"app-open"}, AdFailNext{"interstitial"},
+    Consent{"none"}, Consent{"form"}, Consent{"error"}, Consent{"form-error"},
+    CrashDeps{false}, CrashDeps{true},
+    Expect{cmp("speed", Op::approx, num(-0.5), 0)}, Expect{cmp("speed", Op::approx, num(DBL_MAX), DBL_TRUE_MIN)},
+    Expect{cmp("GAMEPLAY.adTimer", Op::approx, ref("speed"), max_seconds)},
+    Expect{cmp("Truck.position", Op::approx, vec({1, 2, 3}), std::nullopt)},
+    Expect{cmp("Truck.position", Op::ne, vec({-DBL_MAX, 0, DBL_MAX}))},
+    Expect{cmp("pref.name", Op::eq, txt("true"))}, Expect{cmp("pref.name", Op::ne, txt(""))},
+    Expect{cmp("pref.name", Op::eq, txt("\0\n\"\\\xe2\x80\xa9"s))}, Expect{cmp("Class#0.list[2147483647].x", Op::eq, absent())},
+    Expect{cmp("Level.buttons[0].interactable", Op::ne, flag(true))},
+    Expect{cmp("log-count \"a \\\"b\\\" \\\\ \\0\\xff\"", Op::ge, num(-2147483648.0))},
+    Expect{cmp("links", Op::lt, ref("log-count \"\\n\""))}, Expect{cmp("controls", Op::le, num(3))},
+    Expect{cmp("target-fps", Op::gt, num(0.5))},
+    Expect{log_check(Condition::Kind::log, "")}, Expect{log_check(Condition::Kind::no_log, "\"no\" \\ fill\r"s)},
+    Print{"log-count \"a\\0b\""}, Print{"banner[2147483647].shown"}, Print{"link[0]"}, Print{"pref.caf\xc3\xa9#1[x"},
+    Dump{std::nullopt}, Dump{"Button#2147483647"}, Dump{"@Name with blanks"},
+};
+
+TEST(ScenarioScript, EveryCommandWritesBackAsALineThatReadsAsItself)
+{
+    std::set<std::string_view> rows_seen;
+    for (const Command::Body& command : odd_commands) {
+        const std::string line = render(command);
+        SCOPED_TRACE(line);
+        rows_seen.insert(syntax_of(command).keyword);
+        const Script again = parse_text(line);
+        ASSERT_FALSE(again.error) << to_string(*again.error);
+        ASSERT_EQ(again.commands.size(), 1u);
+        EXPECT_EQ(again.commands[0].body, command) << render(again.commands[0].body);
+        EXPECT_EQ(render(again.commands[0].body), line);
+    }
+    // A row that no case above writes is a command nothing checks.
+    for (const CommandSyntax& row : command_table()) EXPECT_TRUE(rows_seen.count(row.keyword)) << row.keyword;
+}
+
+// The program plays what comes before a malformed line, from the one parse.
+TEST(ScenarioScript, AMalformedLineComesBackWithTheLinesBeforeIt)
+{
+    struct Case {
+        std::string script;
+        std::vector<Command> before;
+        int line;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"bogus\nrun 1", {}, 1, "unknown command \"bogus\""},
+        {"run 1\n# note\n\nframes 2  # two\nrun x\nrun 3", {{1, "run 1", scenario::Run{1}}, {4, "frames 2  # two", Frames{2}}}, 5,
+         "run: SECONDS \"x\" is not a number"},
+        {"\xEF\xBB\xBF" "ads fill off banner\r\nclick \xFF\r\n", {{1, "ads fill off banner", AdsFill{false, "banner"}}}, 2,
+         "the line is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Script script = parse_text(c.script);
+        EXPECT_EQ(script.file, "t.scn");
+        EXPECT_EQ(script.commands, c.before);
+        ASSERT_TRUE(script.error);
+        EXPECT_EQ(script.error->file, "t.scn");
+        EXPECT_EQ(script.error->line, c.line);
+        EXPECT_EQ(script.error->message, c.message);
+    }
+}
+
+TEST(ScenarioScript, TheHelpListsEveryCommand)
+{
+    const std::string help = command_help();
+    std::set<std::string_view> keywords;
+    for (const CommandSyntax& row : command_table()) {
+        SCOPED_TRACE(row.keyword);
+        EXPECT_TRUE(keywords.insert(row.keyword).second) << "two rows for one keyword";
+        // The usage line names the command as it is typed, and the help gives it a line of its own.
+        EXPECT_TRUE(row.usage == row.keyword || row.usage.starts_with(std::string(row.keyword) + " ")) << row.usage;
+        EXPECT_NE(help.find("\n  " + std::string(row.usage) + "\n"), std::string::npos) << help;
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 template <class C>
 struct Row {
-    using Command = C;
+    using CommandType = C;
     CommandSyntax syntax;
     bool (*parse)(Arguments& in, C& command);
     void (*render)(Line& out, const C& command);
@@ -43,6 +43,14 @@ bool format(Arguments& in, std::string& out)
 
 bool nothing_to_read(Arguments&, auto&) { return true; }
 void nothing_to_write(Line&, const auto&) {}
+
+// touch and leave: A B.
+bool read_contact(Arguments& in, auto& c) { return in.name(c.mover, "A") && in.name(c.volume, "B"); }
+void write_contact(Line& out, const auto& c)
+{
+    out.name(c.mover);
+    out.name(c.volume);
+}
 
 using enum Recording;
 
@@ -85,18 +93,8 @@ constexpr std::tuple rows{
                   out.name(c.path);
                   out.quoted(c.text);
               }},
-    Row<Touch>{{"touch", "touch A B", as_played},
-               [](Arguments& in, Touch& c) { return in.name(c.mover, "A") && in.name(c.volume, "B"); },
-               [](Line& out, const Touch& c) {
-                   out.name(c.mover);
-                   out.name(c.volume);
-               }},
-    Row<Leave>{{"leave", "leave A B", as_played},
-               [](Arguments& in, Leave& c) { return in.name(c.mover, "A") && in.name(c.volume, "B"); },
-               [](Line& out, const Leave& c) {
-                   out.name(c.mover);
-                   out.name(c.volume);
-               }},
+    Row<Touch>{{"touch", "touch A B", as_played}, read_contact, write_contact},
+    Row<Leave>{{"leave", "leave A B", as_played}, read_contact, write_contact},
     Row<Drag>{{"drag", "drag DX DY [FRAMES]", as_seen},
               [](Arguments& in, Drag& c) {
                   return in.number(c.dx, "DX") && in.number(c.dy, "DY") &&
@@ -140,7 +138,9 @@ constexpr std::tuple rows{
                  [](Arguments& in, Network& c) { return in.on_off(c.on); },
                  [](Line& out, const Network& c) { out.on_off(c.on); }},
     Row<AdsFill>{{"ads fill", "ads fill on|off [FORMAT]", as_played},
-                 [](Arguments& in, AdsFill& c) { return in.on_off(c.on) && (!in.more() || format(in, c.format.emplace())); },
+                 [](Arguments& in, AdsFill& c) {
+                     return in.on_off(c.on) && (!in.more() || format(in, c.format.emplace()));
+                 },
                  [](Line& out, const AdsFill& c) {
                      out.on_off(c.on);
                      if (c.format) out.word(*c.format);
@@ -149,7 +149,9 @@ constexpr std::tuple rows{
                     [](Arguments& in, AdsLatency& c) { return in.duration(c.seconds, "SECONDS"); },
                     [](Line& out, const AdsLatency& c) { out.number(c.seconds); }},
     Row<AdsInit>{{"ads init", "ads init SECONDS|never", as_played},
-                 [](Arguments& in, AdsInit& c) { return in.next_is("never") || in.duration(c.seconds.emplace(), "SECONDS"); },
+                 [](Arguments& in, AdsInit& c) {
+                     return in.next_is("never") || in.duration(c.seconds.emplace(), "SECONDS");
+                 },
                  [](Line& out, const AdsInit& c) {
                      if (c.seconds)
                          out.number(*c.seconds);
@@ -165,7 +167,9 @@ constexpr std::tuple rows{
                     [](Arguments& in, AdFailNext& c) { return format(in, c.format); },
                     [](Line& out, const AdFailNext& c) { out.word(c.format); }},
     Row<Consent>{{"consent", "consent none|form|error|form-error", as_played},
-                 [](Arguments& in, Consent& c) { return in.choice(c.answer, "answer", {"none", "form", "error", "form-error"}); },
+                 [](Arguments& in, Consent& c) {
+                     return in.choice(c.answer, "answer", {"none", "form", "error", "form-error"});
+                 },
                  [](Line& out, const Consent& c) { out.word(c.answer); }},
     Row<CrashDeps>{{"crash-deps", "crash-deps ok|missing", as_played},
                    [](Arguments& in, CrashDeps& c) {
@@ -219,22 +223,29 @@ std::span<const CommandSyntax> command_table() { return syntax_rows; }
 
 const CommandSyntax& syntax_of(const Command::Body& command)
 {
-    return std::visit([](const auto& c) -> const CommandSyntax& { return syntax_rows[row_of<std::decay_t<decltype(c)>>]; },
-                      command);
+    return std::visit(
+        [](const auto& c) -> const CommandSyntax& { return syntax_rows[row_of<std::decay_t<decltype(c)>>]; }, command);
 }
 
 // ---- parse_arguments(), render_arguments() ------------------------------------------------
 
-bool parse_arguments(std::size_t row, Arguments& in, Command::Body& out)
+namespace {
+
+// Row I's reading, into the alternative of its command.
+template <std::size_t I>
+bool parse_row(Arguments& in, Command::Body& out)
 {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        bool read = false;
-        ((I == row && (read = std::get<I>(rows).parse(in, out.emplace<typename std::tuple_element_t<I, Rows>::Command>()),
-                       true)) ||
-         ...);
-        return read;
-    }(std::make_index_sequence<row_count>{});
+    using C = typename std::tuple_element_t<I, Rows>::CommandType;
+    return std::get<I>(rows).parse(in, out.emplace<C>());
 }
+
+constexpr auto row_parsers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool (*)(Arguments&, Command::Body&), row_count>{parse_row<I>...};
+}(std::make_index_sequence<row_count>{});
+
+}  // namespace
+
+bool parse_arguments(std::size_t row, Arguments& in, Command::Body& out) { return row_parsers[row](in, out); }
 
 void render_arguments(const Command::Body& command, Line& out)
 {
@@ -247,7 +258,8 @@ std::string command_help()
 {
     std::string out = "Scenario commands, one a line (# starts a comment):\n";
     for (const CommandSyntax& row : syntax_rows) out += "  " + std::string(row.usage) + "\n";
-    return out + "CONDITION is EXPR OP VALUE [\xC2\xB1T] or log|log-contains|no-log \"TEXT\"; OP is one of == != < <= > >= ~=\n";
+    return out + "CONDITION is EXPR OP VALUE [\xC2\xB1T] or log|log-contains|no-log \"TEXT\"; "
+                 "OP is one of == != < <= > >= ~=\n";
 }
 
 }  // namespace wh::scenario

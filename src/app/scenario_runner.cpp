@@ -395,7 +395,8 @@ private:
     }
     void execute(const scenario::CrashDeps& c)
     {
-        engine_.crash_reporter().set_dependency_result(c.missing ? DependencyStatus::missing : DependencyStatus::available);
+        engine_.crash_reporter().set_dependency_result(c.missing ? DependencyStatus::missing
+                                                                 : DependencyStatus::available);
     }
 
     // Expectations and looking.
