@@ -283,9 +283,13 @@ std::string InspectValue::to_string() const
     return "absent";
 }
 
-std::vector<Component*> Inspector::in_scene_order() const
+SceneOrder Inspector::in_scene_order() const
 {
-    std::vector<Component*> out;
+    if (order_ && order_generation_ == engine_.hierarchy_generation()) return SceneOrder(order_);
+    // A walk still holding the old list keeps it; the new one is built beside it.
+    if (!order_ || order_.use_count() > 1) order_ = std::make_shared<std::vector<Component*>>();
+    std::vector<Component*>& out = *order_;
+    out.clear();
     std::vector<SceneObject*> stack;
     const std::vector<SceneObject*> all = engine_.objects();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -299,7 +303,9 @@ std::vector<Component*> Inspector::in_scene_order() const
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (!(*it)->destroyed()) stack.push_back(*it);
     }
-    return out;
+    order_generation_ = engine_.hierarchy_generation();
+    ++order_builds_;
+    return SceneOrder(order_);
 }
 
 Component* Inspector::find(std::string_view type_name, int skip) const

@@ -13,6 +13,9 @@
 // resolves to nothing, with the reason. Vectors read as (x,y,z) (a 2-vector with z 0), rotations
 // as Euler degrees, colours and enum values as texts ("#RRGGBBAA", "box").
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +57,25 @@ struct InspectValue {
     std::string to_string() const;
 };
 
+// The live components in scene order, as they stood when asked. It shares the inspector's
+// cached list, so holding one costs no copy, and a walk over it stays sound whatever the walk
+// does: a click's bindings may create or destroy objects, and an order asked for meanwhile is
+// built apart rather than over this one. A component destroyed since reads destroyed(); its
+// memory stays until the end of the frame.
+class SceneOrder {
+public:
+    using iterator = std::vector<Component*>::const_iterator;
+    iterator begin() const { return list_->begin(); }
+    iterator end() const { return list_->end(); }
+    std::size_t size() const { return list_->size(); }
+    Component* operator[](std::size_t i) const { return (*list_)[i]; }
+
+private:
+    friend class Inspector;
+    explicit SceneOrder(std::shared_ptr<const std::vector<Component*>> list) : list_(std::move(list)) {}
+    std::shared_ptr<const std::vector<Component*>> list_;
+};
+
 class Inspector {
 public:
     explicit Inspector(Engine& engine) : engine_(engine) {}
@@ -63,8 +85,13 @@ public:
     // The first live component of `type_name`, skipping `skip` others, in scene order.
     Component* find(std::string_view type_name, int skip = 0) const;
     // Every live component in scene order: the hierarchy depth first, as `dump` shows it (roots
-    // in build order, each object's components as added, then its children).
-    std::vector<Component*> in_scene_order() const;
+    // in build order, each object's components as added, then its children). The order is kept
+    // between calls and built again only once the hierarchy has changed shape
+    // (Engine::hierarchy_generation): a script checks its conditions every frame, and most
+    // frames change nothing.
+    SceneOrder in_scene_order() const;
+    // How many times the order has been built, for tests.
+    std::size_t scene_order_builds() const { return order_builds_; }
     // Every listed field of the component, with its value as printed.
     static std::vector<std::pair<std::string, std::string>> fields(Component& component);
     // The text field at `path`, for the player typing into it; nullptr when there is none.
@@ -72,6 +99,9 @@ public:
 
 private:
     Engine& engine_;
+    mutable std::shared_ptr<std::vector<Component*>> order_;
+    mutable std::uint64_t order_generation_ = 0;
+    mutable std::size_t order_builds_ = 0;
 };
 
 }  // namespace wh
