@@ -239,7 +239,7 @@ TEST_F(InspectorListTest, ListPathsReadTheirEntriesOrSayWhyNot)
     }
 }
 
-// A text in a record in a list is the field itself, for typing into; a constant is only read.
+// A text in a list or a record is the field itself, for typing into; a number is no text.
 TEST_F(InspectorListTest, TextsInListsAndRecordsAreTheFieldsThemselves)
 {
     EXPECT_EQ(inspector.text_at("Showroom.fleet[1].CarName"), &showroom.fleet[1].CarName);
