@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/inspect.h"
 #include "platform/timer_queue.h"
 
 namespace wh {
@@ -69,16 +70,17 @@ std::string_view to_string(AdOnScreen on_screen)
     return "none";
 }
 
+std::span<const char* const> enum_names(BannerSize)
+{
+    static constexpr const char* names[] = {"standard", "medium-rectangle", "full-banner", "leaderboard", "adaptive"};
+    return names;
+}
+
 std::string_view to_string(BannerSize size)
 {
-    switch (size) {
-    case BannerSize::standard: return "standard";
-    case BannerSize::medium_rectangle: return "medium-rectangle";
-    case BannerSize::full_banner: return "full-banner";
-    case BannerSize::leaderboard: return "leaderboard";
-    case BannerSize::adaptive: return "adaptive";
-    }
-    return "standard";
+    const auto names = enum_names(size);
+    const auto i = static_cast<std::size_t>(size);
+    return i < names.size() ? names[i] : names[0];
 }
 
 BannerPixels banner_pixels(BannerSize size, int screen_width)
@@ -419,6 +421,12 @@ FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork::State> network, Handle owner
 
 bool FullScreenAd::can_show() const { return !used_ && !destroyed_ && !network_.expired(); }
 
+bool FullScreenAd::on_screen() const
+{
+    const auto network = network_.lock();
+    return network && network->current.get() == this;
+}
+
 void FullScreenAd::show(RewardHandler on_reward)
 {
     auto network = network_.lock();
@@ -434,6 +442,24 @@ void FullScreenAd::destroy()
     network->record("destroy " + std::string(to_string(format_)));
     destroyed_ = true;
     if (network->current.get() == this) network->current.reset();
+}
+
+// ---- Seen by the inspector ---------------------------------------------------------------------
+
+void visit_fields(FieldVisitor& visitor, BannerView& view)
+{
+    bool loaded = view.loaded();
+    bool shown = view.shown();
+    visitor.field("loaded", loaded);
+    visitor.field("shown", shown);
+}
+
+void visit_fields(FieldVisitor& visitor, FullScreenAd& ad)
+{
+    bool loaded = ad.can_show();
+    bool shown = ad.on_screen();
+    visitor.field("loaded", loaded);
+    visitor.field("shown", shown);
 }
 
 }  // namespace wh

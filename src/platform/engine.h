@@ -141,6 +141,11 @@ public:
     void observe_activation(ActivationObserver observer) { activation_observers_.push_back(std::move(observer)); }
     // The view the player sees, by the rule at the top of this header; nullptr when none is on.
     Camera* current_camera() const;
+    // Moves each time the hierarchy changes shape: an object created or destroyed, a parent
+    // changed, a component added (or destroyed with its object), a root kept across loads.
+    // Switching objects on and off and moving them leave it alone. Tools that keep a walk of
+    // the hierarchy (the inspector's scene order) renew it when this has moved.
+    std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
     // The run's materials by name, shared by every scene (a skin changed in one shows in all).
     Materials& materials() { return materials_; }
 
@@ -199,6 +204,7 @@ private:
     friend class SceneObject;
 
     std::uint64_t next_object_serial() { return object_serial_++; }
+    void hierarchy_reshaped() { ++hierarchy_generation_; }
     void register_component(Component& component);
     void activation_changed(SceneObject& object, bool was_active);
     void hierarchy_changed(SceneObject& object, bool was_active);
@@ -250,6 +256,7 @@ private:
     bool any_destroyed_ = false;
     int asset_releases_ = 0;
     std::uint64_t object_serial_ = 0;
+    std::uint64_t hierarchy_generation_ = 0;
 
     float game_speed_ = 1.0f;
     float frame_time_ = 0.0f;

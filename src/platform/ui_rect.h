@@ -68,7 +68,7 @@ public:
     // The nearest ancestor's UiRect, or nullptr when the parent is the canvas itself.
     const UiRect* parent_rect() const;
 
-    WH_FIELDS(anchor_min, anchor_max, offset_min, offset_max)
+    WH_FIELDS(reference, anchor_min, anchor_max, offset_min, offset_max)
 
 private:
     // In canvas pixels, on a canvas of `canvas`.
