@@ -242,6 +242,7 @@ void FrameView::build(Engine& engine)
         node.laid = node.rect->within(outer);
         if (count == elements_.size()) elements_.emplace_back();  // the buffer never shrinks
         FrameElement& e = elements_[count++];
+        e.object = node.object;
         changed |= put(e.rect, node.laid);
 
         const Image* image = node.image;

@@ -51,6 +51,7 @@ namespace wh {
 
 class Button;
 class Engine;
+class SceneObject;
 class TextBase;
 
 // ---- The world ------------------------------------------------------------------------------
@@ -82,6 +83,7 @@ enum class TextStyle : unsigned char { none, plain, rich };
 
 struct FrameElement {
     ScreenRect rect;  // on the canvas
+    const SceneObject* object = nullptr;  // whose element it is, for a tool's messages
 
     // Its image, when it has one.
     bool has_image = false;

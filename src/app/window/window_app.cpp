@@ -28,6 +28,7 @@
 #include "app/window/world_renderer.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop_opener.h"
+#include "platform/frame_view.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
@@ -123,7 +124,12 @@ private:
         ImGui_ImplOpenGL3_Init("#version 300 es");
         backends_up_ = true;
 
-        world_ = std::make_unique<WorldRenderer>();
+        try {
+            world_ = std::make_unique<WorldRenderer>();
+        } catch (const ShaderError& error) {
+            std::fprintf(stderr, "wildhaul: cannot draw the world: %s\n", error.what());
+            return false;
+        }
         painter_ = std::make_unique<UiPainter>(ui_font);
         overlay_ = std::make_unique<AdvertOverlay>(*painter_);
         audio_ = std::make_unique<ToneAudio>();
@@ -177,13 +183,14 @@ private:
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         if (driver_ != nullptr) {
             Engine& engine = driver_->engine();
-            world_->draw(engine, fb_w, fb_h);
-            PointerState pointer;
-            pointer.position = scripted_pointer_ ? *scripted_pointer_ : pointer_;
-            pointer.held = pointer_held_;
-            pointer.pressed = pressed_.get_if();
-            painter_->draw(engine, list, window, pointer, focused_.get_if());
-            overlay_->draw(engine, list, window, pointer.position);
+            const glm::vec2 pointer = scripted_pointer_ ? *scripted_pointer_ : pointer_;
+            const FrameHit under = pointer.x >= 0.0f ? view_.hit(FrameView::to_canvas(pointer, window)) : FrameHit{};
+            view_.set_pointer(under.button, pointer_held_ ? pressed_.get_if() : nullptr);
+            view_.set_focus(focused_.get_if());
+            world_->draw(view_, fb_w, fb_h);
+            times_.draw_calls = world_->draw_calls();
+            painter_->draw(view_, list, window);
+            overlay_->draw(view_, list, window, pointer);
             debug_.build(engine, driver_->inspector(), times_);
         } else {
             glViewport(0, 0, fb_w, fb_h);
@@ -253,9 +260,17 @@ private:
     // Once per frame played: what the frame left for the window to show and sound.
     void frame_played()
     {
-        Engine& engine = driver_->engine();
-        overlay_->update(engine);
-        audio_->update(engine);
+        overlay_->update(driver_->engine());
+        refresh_view();
+    }
+
+    // The frame view of the model as it stands: after every frame, and after every tap, whose
+    // bindings change what the next touch lands on. It sounds what was started meanwhile.
+    void refresh_view()
+    {
+        view_.set_window(window_size());
+        view_.build(driver_->engine());
+        audio_->update(view_);
     }
 
     // A tap on `button` by the player or the script: recorded before it lands, since its
@@ -263,8 +278,9 @@ private:
     void tap(Button& button)
     {
         if (recorder_) recorder_->clicked(button);
-        audio_->tick(driver_->engine());
+        audio_->tick(view_);
         button.click();
+        refresh_view();
     }
 
     void start_recording()
@@ -323,9 +339,9 @@ private:
         const glm::vec2 at = r.centre();
         if (at.x < 0 || at.y < 0 || at.x >= window.x || at.y >= window.y)
             return "the button " + button.object().name() + " is off the screen";
-        const UiHit hit = painter_->hit(engine, at, window);
+        const FrameHit hit = view_.hit(FrameView::to_canvas(at, window));
         if (hit.button != &button) {
-            const std::string other = hit.element != nullptr ? hit.element->object().name() : std::string("nothing");
+            const std::string other = hit.element != nullptr ? hit.element->object->name() : std::string("nothing");
             return "the button " + button.object().name() + " is covered by " + other + " where a finger taps it";
         }
         scripted_pointer_ = at;
@@ -425,7 +441,7 @@ private:
         if (VehicleController* truck = DrivingInput::truck(engine)) {
             const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_->covering(engine);
             const DriveInput input = walker != nullptr ? DriveInput{} : DrivingInput::combine(
-                held, DrivingInput::on_screen(engine, pointer_, on_controls, window_size()));
+                held, DrivingInput::on_screen(view_, pointer_, on_controls, window_size()));
             truck->throttle = input.throttle;
             truck->steering = input.steering;
         }
@@ -495,12 +511,12 @@ private:
                 recorder_->advert_closed();
             return;
         }
-        const UiHit hit = painter_->hit(engine, pointer_, window);
+        const FrameHit hit = view_.hit(FrameView::to_canvas(pointer_, window));
         if (hit.button != nullptr) {
             pressed_ = hit.button;
             return;
         }
-        TextBase* field = hit.element != nullptr ? UiPainter::field_of(*hit.element) : nullptr;
+        TextBase* field = hit.element != nullptr ? hit.element->field : nullptr;
         focused_ = field;
         if (field != nullptr) {
             SDL_StartTextInput();
@@ -524,7 +540,7 @@ private:
         pressed_ = static_cast<Button*>(nullptr);
         if (pressed == nullptr || overlay_->covering(engine)) return;
         // A tap lands when the finger lifts on the button it went down on.
-        if (painter_->hit(engine, pointer_, window).button == pressed) tap(*pressed);
+        if (view_.hit(FrameView::to_canvas(pointer_, window)).button == pressed) tap(*pressed);
     }
 
     void key_down(SDL_Keycode key)
@@ -548,12 +564,8 @@ private:
             return;
         }
         if (key == SDLK_ESCAPE && !overlay_->covering(engine)) {
-            // Escape pauses a level, and a second Escape resumes it.
-            for (const char* handler : {"RESUME", "pause"})
-                if (Button* b = driver_->find_button(handler)) {
-                    tap(*b);
-                    return;
-                }
+            // The scene's back: pause or resume a level, close the panel that is open.
+            if (Button* b = view_.back()) tap(*b);
         }
     }
 
@@ -575,6 +587,7 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<AdvertOverlay> overlay_;
     std::unique_ptr<ToneAudio> audio_;
+    FrameView view_;
     DebugPanel debug_;
     FrameTimes times_;
     std::unique_ptr<SessionRecorder> recorder_;
