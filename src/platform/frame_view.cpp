@@ -327,7 +327,7 @@ void FrameView::build(Engine& engine)
 bool FrameView::mark_pointer()
 {
     bool changed = false;
-    for (FrameElement& e : elements()) {
+    for (FrameElement& e : marked_elements()) {
         const bool hovered = e.button != nullptr && e.interactable && e.button == hovered_;
         changed |= put(e.hovered, hovered);
         changed |= put(e.pressed, hovered && e.button == held_on_);
