@@ -113,6 +113,8 @@ const Valid valid_lines[] = {
     {"expect log-contains \"fill\"", Expect{log_check(Condition::Kind::log_contains, "fill")}},
     {"run-until no-log \"x\" within 0", RunUntil{log_check(Condition::Kind::no_log, "x"), 0}},
     {"print GAMEPLAY.LEVELINDEX", Print{"GAMEPLAY.LEVELINDEX"}},
+    {"print digest", Print{"digest"}},
+    {"expect digest == \"0123456789abcdef\"  # frame 12", Expect{cmp("digest", Op::eq, txt("0123456789abcdef"))}},
     {"dump", Dump{std::nullopt}},
     {"dump Truck", Dump{"Truck"}},
     // Quoting and comments.

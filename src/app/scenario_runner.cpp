@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/play_driver.h"
+#include "app/state_digest.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
@@ -197,6 +198,7 @@ private:
         if (expr == "speed") return number_value(engine_.game_speed());
         if (expr == "target-fps") return integer_value(engine_.target_frame_rate());
         if (expr == "controls") return integer_value(VehicleController::control_scheme());
+        if (expr == "digest") return text_value(state_digest(engine_).hash);
         if (auto text = scenario::log_count_text(expr))
             return integer_value(static_cast<long long>(engine_.log().count(*text)));
         if (expr.rfind("pref.", 0) == 0) {
@@ -406,7 +408,13 @@ private:
         if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
         judge(outcome.held, outcome.got);
     }
-    void execute(const scenario::Print& c) { emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string()); }
+    void execute(const scenario::Print& c)
+    {
+        emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string());
+        // The digest's parts, for a tester comparing two runs line by line.
+        if (c.expr == "digest")
+            for (const std::string& part : state_digest(engine_).parts) emit("  " + part);
+    }
     void execute(const scenario::Dump& c) { dump(c.component); }
 
     void background(bool paused)
