@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/play_driver.h"
@@ -16,6 +17,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 
 namespace wh {
 
@@ -356,6 +358,7 @@ private:
     void execute(const scenario::Leave& c) { contact(c.mover, c.volume, false); }
     void execute(const scenario::Drag& c) { drag(c); }
     void execute(const scenario::Drive& c) { drive(c); }
+    void execute(const scenario::Walk& c) { walk(c); }
     void execute(const scenario::Background&) { background(true); }
     void execute(const scenario::Foreground&) { background(false); }
 
@@ -465,16 +468,19 @@ private:
     }
 
     // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
-    // FRAMES frames, up in the frame after the last.
+    // FRAMES frames, then by each further motion for its frames, up in the frame after the last.
     void drag(const scenario::Drag& c)
     {
         playing();
-        const int frames = c.frames.value_or(scenario::default_drag_frames);
-        for (int i = 0; i < frames; ++i) {
-            if (i == 0) engine_.touch().press();
-            engine_.touch().move(static_cast<float>(c.dx), static_cast<float>(c.dy));
-            frame();
-        }
+        std::vector<scenario::Drag::Motion> motions{{c.dx, c.dy, c.frames.value_or(scenario::default_drag_frames)}};
+        motions.insert(motions.end(), c.then.begin(), c.then.end());
+        bool down = false;
+        for (const scenario::Drag::Motion& m : motions)
+            for (int i = 0; i < m.frames; ++i) {
+                if (!std::exchange(down, true)) engine_.touch().press();
+                engine_.touch().move(static_cast<float>(m.dx), static_cast<float>(m.dy));
+                frame();
+            }
         engine_.touch().release();
         frame();
     }
@@ -490,11 +496,27 @@ private:
                 break;
             }
         if (truck == nullptr) throw Halt{"no truck to drive"};
-        Ref<VehicleController> held = truck;
-        truck->throttle = static_cast<float>(c.throttle);
-        truck->steering = static_cast<float>(c.steer);
+        hold(*truck, c);
+    }
+
+    // The same for the walker on foot, the one the window's driving keys walk while it is active.
+    void walk(const scenario::Walk& c)
+    {
+        playing();
+        Walker* walker = engine_.find_component<Walker>();
+        if (walker == nullptr) throw Halt{"no walker to walk"};
+        hold(*walker, c);
+    }
+
+    // The truck's or the walker's input held for the command's time, then let go.
+    template <class Driven>
+    void hold(Driven& driven, const auto& c)
+    {
+        Ref<Driven> held = &driven;
+        driven.throttle = static_cast<float>(c.throttle);
+        driven.steering = static_cast<float>(c.steer);
         play_frames(frames_for(c.seconds));
-        if (VehicleController* still = held.get_if()) {
+        if (Driven* still = held.get_if()) {
             still->throttle = 0.0f;
             still->steering = 0.0f;
         }
