@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <optional>
@@ -79,7 +80,9 @@ const Valid valid_lines[] = {
     {"leave Player Finish", Leave{"Player", "Finish"}},
     {"drag 12.5 -4 6", Drag{12.5, -4, 6}},
     {"drag 0 1", Drag{0, 1, std::nullopt}},
+    {"drag 0 1 2 -0.5 0 1 0 0 3", Drag{0, 1, 2, {{-0.5, 0, 1}, {0, 0, 3}}}},
     {"drive 1 -0.25 2", Drive{1, -0.25, 2}},
+    {"walk -1 0.5 1.5", Walk{-1, 0.5, 1.5}},
     {"background", Background{}},
     {"foreground", Foreground{}},
     {"pref UnlockLevelGamePLay 3", Pref{"UnlockLevelGamePLay", 3}},
@@ -113,6 +116,8 @@ const Valid valid_lines[] = {
     {"expect log-contains \"fill\"", Expect{log_check(Condition::Kind::log_contains, "fill")}},
     {"run-until no-log \"x\" within 0", RunUntil{log_check(Condition::Kind::no_log, "x"), 0}},
     {"print GAMEPLAY.LEVELINDEX", Print{"GAMEPLAY.LEVELINDEX"}},
+    {"print digest", Print{"digest"}},
+    {"expect digest == \"0123456789abcdef\"  # frame 12", Expect{cmp("digest", Op::eq, txt("0123456789abcdef"))}},
     {"dump", Dump{std::nullopt}},
     {"dump Truck", Dump{"Truck"}},
     // Quoting and comments.
@@ -168,7 +173,9 @@ const Command::Body odd_commands[] = {
     Type{"@Name", ""}, Type{"main.placeholder", "\0\x7f\xc2\x85\xe2\x80\xa8 \"q\" \\ # \xff"s}, Type{"a b", "\t"},
     Touch{"Player", "@Gate with blanks"}, Leave{"\"quoted\"\\", "#"},
     Drag{-DBL_MAX, DBL_MAX, std::nullopt}, Drag{-0.0, 0.5, INT32_MAX}, Drag{1e-300, -7, 1},
+    Drag{0.1, -0.1, 1, {{-DBL_MAX, 0.30000001192092896, INT32_MAX}, {0, -0.0, 1}}},
     Drive{-1, 1, max_seconds}, Drive{0.30000001192092896, -0.25, 0},
+    Walk{1, -1, max_seconds}, Walk{-0.0, 0.30000001192092896, 0},
     Background{}, Foreground{},
     Pref{"key with blanks", INT32_MIN}, Pref{"k\"ey\\", ""}, Pref{"username", "a\0b\xff\xc3"s}, Pref{"3", "3"},
     Pref{"#", INT32_MAX},
@@ -303,9 +310,12 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"frames 2.5", 1, "frames: N \"2.5\" is not a whole number"},
         {"frames -1", 1, "frames: N must not be negative"},
         {"drag 1 1 0", 1, "drag: FRAMES must be at least 1"},
+        {"drag 1 1 2 3 4", 1, "drag: missing FRAMES"},
+        {"drag 1 1 2 3 4 0", 1, "drag: FRAMES must be at least 1"},
         {"pref coins 99999999999", 1, "pref: INT \"99999999999\" is out of range"},
         {"pref coins lots", 1, "must be an INT or a quoted \"TEXT\""},
         {"drive 2 0 1", 1, "drive: THROTTLE must be within -1..1"},
+        {"walk 0 -1.5 1", 1, "walk: STEER must be within -1..1"},
         {"expect speed ~= 1.2.3", 1, "VALUE \"1.2.3\" is not a number"},
         {"expect scene = MainMenu", 1, "expect: bad operator \"=\""},
         {"expect scene==MainMenu", 1, "put blanks around the operator"},
@@ -540,6 +550,38 @@ TEST(ScenarioRunner, ABadNumberInAPathStopsTheScriptAtOnce)
         EXPECT_THAT(played.lines, ::testing::Contains(::testing::StartsWith(std::string(c.halt))));
         EXPECT_EQ(played.lines.back(), "0 passed, 0 failed");
     }
+}
+
+// `walk` holds the walker on foot as the window's keys would, then lets go; `print digest`
+// shows the parts the digest is made of, one line each under it.
+TEST(ScenarioRunner, AWalkMovesTheWalkerOnFootAndTheDigestShowsItsParts)
+{
+    RunnerOptions options;
+    options.scene = "AnimalFood";
+    const Played played = play(
+        "pref CurrentLevelGameplay1 4\n"
+        "run 1\n"
+        "click skip\n"
+        "run-until ANIAMLFOOD.instruction[4].active == true within 3\n"
+        "click ok\n"
+        "click ENGINE\n"
+        "walk 1 0 3.5\n"
+        "expect MultiTriggerSwap#2.currentIndex == 1\n"  // straight ahead lies a piece of the feed
+        "expect Walker.throttle == 0\n"
+        "expect Walker.shown == true\n"
+        "print digest\n"
+        "expect digest == @digest\n",
+        options);
+    EXPECT_EQ(played.status, 0) << played.text();
+    const auto printed = std::find_if(played.lines.begin(), played.lines.end(),
+                                      [](const std::string& l) { return l.starts_with("digest = \""); });
+    ASSERT_NE(printed, played.lines.end()) << played.text();
+    EXPECT_EQ(printed->size(), std::string_view("digest = \"0123456789abcdef\"").size()) << *printed;
+    ASSERT_GT(played.lines.end() - printed, 3);
+    EXPECT_EQ(printed[1], "  scene \"AnimalFood\"");
+    EXPECT_EQ(printed[2], "  speed 1");
+    EXPECT_THAT(std::vector<std::string>(printed, played.lines.end()),
+                ::testing::Contains(::testing::StartsWith("  object \"Feeder\" on (")));
 }
 
 }  // namespace

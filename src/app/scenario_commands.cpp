@@ -52,6 +52,18 @@ void write_contact(Line& out, const auto& c)
     out.name(c.volume);
 }
 
+// drive and walk: THROTTLE STEER SECONDS.
+bool read_input(Arguments& in, auto& c)
+{
+    return in.axis(c.throttle, "THROTTLE") && in.axis(c.steer, "STEER") && in.duration(c.seconds, "SECONDS");
+}
+void write_input(Line& out, const auto& c)
+{
+    out.number(c.throttle);
+    out.number(c.steer);
+    out.number(c.seconds);
+}
+
 using enum Recording;
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -95,26 +107,31 @@ constexpr std::tuple rows{
               }},
     Row<Touch>{{"touch", "touch A B", as_played}, read_contact, write_contact},
     Row<Leave>{{"leave", "leave A B", as_played}, read_contact, write_contact},
-    Row<Drag>{{"drag", "drag DX DY [FRAMES]", as_seen},
+    Row<Drag>{{"drag", "drag DX DY [FRAMES [DX DY FRAMES]...]", as_seen},
               [](Arguments& in, Drag& c) {
-                  return in.number(c.dx, "DX") && in.number(c.dy, "DY") &&
-                         (!in.more() || in.whole(c.frames.emplace(), "FRAMES", 1, INT32_MAX));
+                  if (!in.number(c.dx, "DX") || !in.number(c.dy, "DY") ||
+                      (in.more() && !in.whole(c.frames.emplace(), "FRAMES", 1, INT32_MAX)))
+                      return false;
+                  while (in.more()) {
+                      Drag::Motion& m = c.then.emplace_back();
+                      if (!in.number(m.dx, "DX") || !in.number(m.dy, "DY") ||
+                          !in.whole(m.frames, "FRAMES", 1, INT32_MAX))
+                          return false;
+                  }
+                  return true;
               },
               [](Line& out, const Drag& c) {
                   out.number(c.dx);
                   out.number(c.dy);
                   if (c.frames) out.integer(*c.frames);
+                  for (const Drag::Motion& m : c.then) {
+                      out.number(m.dx);
+                      out.number(m.dy);
+                      out.integer(m.frames);
+                  }
               }},
-    Row<Drive>{{"drive", "drive THROTTLE STEER SECONDS", as_seen},
-               [](Arguments& in, Drive& c) {
-                   return in.axis(c.throttle, "THROTTLE") && in.axis(c.steer, "STEER") &&
-                          in.duration(c.seconds, "SECONDS");
-               },
-               [](Line& out, const Drive& c) {
-                   out.number(c.throttle);
-                   out.number(c.steer);
-                   out.number(c.seconds);
-               }},
+    Row<Drive>{{"drive", "drive THROTTLE STEER SECONDS", as_seen}, read_input, write_input},
+    Row<Walk>{{"walk", "walk THROTTLE STEER SECONDS", as_seen}, read_input, write_input},
     Row<Background>{{"background", "background", as_played}, nothing_to_read, nothing_to_write},
     Row<Foreground>{{"foreground", "foreground", as_played}, nothing_to_read, nothing_to_write},
 

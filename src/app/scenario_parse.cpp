@@ -375,7 +375,8 @@ std::string path_error(std::string_view path)
 
 std::string expression_error(std::string_view expr)
 {
-    constexpr std::array<std::string_view, 6> readings{"scene", "speed", "target-fps", "controls", "advert", "links"};
+    constexpr std::array<std::string_view, 7> readings{"scene",  "speed", "target-fps", "controls",
+                                                       "advert", "links", "digest"};
     for (const auto r : readings)
         if (expr == r) return {};
     if (expr.starts_with("pref.")) return {};  // a store key is any text

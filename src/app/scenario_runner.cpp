@@ -6,15 +6,18 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/play_driver.h"
+#include "app/state_digest.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 
 namespace wh {
 
@@ -197,6 +200,7 @@ private:
         if (expr == "speed") return number_value(engine_.game_speed());
         if (expr == "target-fps") return integer_value(engine_.target_frame_rate());
         if (expr == "controls") return integer_value(VehicleController::control_scheme());
+        if (expr == "digest") return text_value(state_digest(engine_).hash);
         if (auto text = scenario::log_count_text(expr))
             return integer_value(static_cast<long long>(engine_.log().count(*text)));
         if (expr.rfind("pref.", 0) == 0) {
@@ -354,6 +358,7 @@ private:
     void execute(const scenario::Leave& c) { contact(c.mover, c.volume, false); }
     void execute(const scenario::Drag& c) { drag(c); }
     void execute(const scenario::Drive& c) { drive(c); }
+    void execute(const scenario::Walk& c) { walk(c); }
     void execute(const scenario::Background&) { background(true); }
     void execute(const scenario::Foreground&) { background(false); }
 
@@ -406,7 +411,13 @@ private:
         if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
         judge(outcome.held, outcome.got);
     }
-    void execute(const scenario::Print& c) { emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string()); }
+    void execute(const scenario::Print& c)
+    {
+        emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string());
+        // The digest's parts, for a tester comparing two runs line by line.
+        if (c.expr == "digest")
+            for (const std::string& part : state_digest(engine_).parts) emit("  " + part);
+    }
     void execute(const scenario::Dump& c) { dump(c.component); }
 
     void background(bool paused)
@@ -457,16 +468,19 @@ private:
     }
 
     // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
-    // FRAMES frames, up in the frame after the last.
+    // FRAMES frames, then by each further motion for its frames, up in the frame after the last.
     void drag(const scenario::Drag& c)
     {
         playing();
-        const int frames = c.frames.value_or(scenario::default_drag_frames);
-        for (int i = 0; i < frames; ++i) {
-            if (i == 0) engine_.touch().press();
-            engine_.touch().move(static_cast<float>(c.dx), static_cast<float>(c.dy));
-            frame();
-        }
+        std::vector<scenario::Drag::Motion> motions{{c.dx, c.dy, c.frames.value_or(scenario::default_drag_frames)}};
+        motions.insert(motions.end(), c.then.begin(), c.then.end());
+        bool down = false;
+        for (const scenario::Drag::Motion& m : motions)
+            for (int i = 0; i < m.frames; ++i) {
+                if (!std::exchange(down, true)) engine_.touch().press();
+                engine_.touch().move(static_cast<float>(m.dx), static_cast<float>(m.dy));
+                frame();
+            }
         engine_.touch().release();
         frame();
     }
@@ -482,11 +496,27 @@ private:
                 break;
             }
         if (truck == nullptr) throw Halt{"no truck to drive"};
-        Ref<VehicleController> held = truck;
-        truck->throttle = static_cast<float>(c.throttle);
-        truck->steering = static_cast<float>(c.steer);
+        hold(*truck, c);
+    }
+
+    // The same for the walker on foot, the one the window's driving keys walk while it is active.
+    void walk(const scenario::Walk& c)
+    {
+        playing();
+        Walker* walker = engine_.find_component<Walker>();
+        if (walker == nullptr) throw Halt{"no walker to walk"};
+        hold(*walker, c);
+    }
+
+    // The truck's or the walker's input held for the command's time, then let go.
+    template <class Driven>
+    void hold(Driven& driven, const auto& c)
+    {
+        Ref<Driven> held = &driven;
+        driven.throttle = static_cast<float>(c.throttle);
+        driven.steering = static_cast<float>(c.steer);
         play_frames(frames_for(c.seconds));
-        if (VehicleController* still = held.get_if()) {
+        if (Driven* still = held.get_if()) {
             still->throttle = 0.0f;
             still->steering = 0.0f;
         }

@@ -50,6 +50,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -130,9 +131,24 @@ struct Leave {
     bool operator==(const Leave&) const = default;
 };
 struct Drag {
+    // A finger that moved unevenly, as a recording writes it: after the first FRAMES, each
+    // further motion for its own frames, the finger still down (`drag DX DY FRAMES DX DY FRAMES …`).
+    struct Motion {
+        double dx = 0;
+        double dy = 0;
+        int frames = 1;
+        bool operator==(const Motion&) const = default;
+    };
+    Drag() = default;
+    Drag(double dx, double dy, std::optional<int> frames, std::vector<Motion> then = {})
+        : dx(dx), dy(dy), frames(frames), then(std::move(then))
+    {
+    }
+
     double dx = 0;
     double dy = 0;
     std::optional<int> frames;  // nullopt: default_drag_frames
+    std::vector<Motion> then;
     bool operator==(const Drag&) const = default;
 };
 struct Drive {
@@ -140,6 +156,12 @@ struct Drive {
     double steer = 0;     // -1..1
     double seconds = 0;
     bool operator==(const Drive&) const = default;
+};
+struct Walk {
+    double throttle = 0;  // -1..1
+    double steer = 0;     // -1..1
+    double seconds = 0;
+    bool operator==(const Walk&) const = default;
 };
 struct Background {
     bool operator==(const Background&) const = default;
@@ -218,7 +240,7 @@ struct Dump {
 
 // One line of a script.
 struct Command {
-    using Body = std::variant<Run, Frames, RunUntil, Click, Type, Touch, Leave, Drag, Drive, Background,
+    using Body = std::variant<Run, Frames, RunUntil, Click, Type, Touch, Leave, Drag, Drive, Walk, Background,
                               Foreground, Pref, DeviceMemory, LoadTime, Network, AdsFill, AdsLatency, AdsInit,
                               AdsAuto, AdClose, AdReward, AdFailNext, Consent, CrashDeps, Expect, Print, Dump>;
 

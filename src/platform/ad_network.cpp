@@ -125,6 +125,7 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
     bool initialized = false;
     std::shared_ptr<FullScreenAd> current;  // the advert on screen
     std::vector<std::shared_ptr<BannerView>> banners;
+    std::vector<std::weak_ptr<FullScreenAd>> filled;  // the game owns its adverts; the network only looks
     std::vector<AdRequestRecord> requests;
     int responses = 0;
 
@@ -319,6 +320,14 @@ bool AdNetwork::banner_shown(int slot) const
 
 const std::vector<std::shared_ptr<BannerView>>& AdNetwork::live_banners() const { return state_->banners; }
 bool AdNetwork::initialized() const { return state_->initialized; }
+
+std::vector<AdFormat> AdNetwork::loaded_adverts() const
+{
+    std::vector<AdFormat> out;
+    for (const auto& f : state_->filled)
+        if (const auto ad = f.lock(); ad && ad->can_show()) out.push_back(ad->format());
+    return out;
+}
 const std::vector<AdRequestRecord>& AdNetwork::requests() const { return state_->requests; }
 
 void AdNetwork::initialize(Component& owner, std::function<void()> on_complete)
@@ -362,6 +371,8 @@ void AdNetwork::load(Component& owner, AdFormat format, std::string unit_id, std
                                   " for " + unit_id + " (simulated network)";
         std::weak_ptr<State> network = s.shared_from_this();
         auto ad = std::make_shared<FullScreenAd>(network, owner, format, unit_id, std::move(description));
+        std::erase_if(s.filled, [](const auto& f) { return f.expired(); });
+        s.filled.push_back(ad);
         deliver_to(owner, what, [&] { on_loaded(ad, std::nullopt); });
     });
 }

@@ -173,6 +173,9 @@ public:
     bool banner_shown(int slot) const;
     // Every view not destroyed, oldest first.
     const std::vector<std::shared_ptr<BannerView>>& live_banners() const;
+    // The formats of the full-screen adverts the network filled that the game still holds and
+    // can show (loaded, not shown, not destroyed), in the order they were filled.
+    std::vector<AdFormat> loaded_adverts() const;
     bool initialized() const;
     const std::vector<AdRequestRecord>& requests() const;
 

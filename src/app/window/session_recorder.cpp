@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "app/play_driver.h"
+#include "app/state_digest.h"
 #include "platform/ui_button.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 
 namespace wh::window {
 
@@ -68,6 +70,25 @@ void SessionRecorder::begin()
     note("What the player did:");
 }
 
+// Whoever is on foot takes the input first: the window gives the keys to the active walker and
+// holds the truck still meanwhile, and the runner's `walk` takes the same walker.
+SessionRecorder::Run SessionRecorder::applied() const
+{
+    Engine& engine = driver_.engine();
+    Run now;
+    auto given = [&now](RunKind kind, const auto& who) {
+        if (who.throttle == 0.0f && who.steering == 0.0f) return false;
+        now.kind = kind;
+        now.who = who.handle();
+        now.throttle = who.throttle;
+        now.steering = who.steering;
+        return true;
+    };
+    if (const Walker* w = engine.find_component<Walker>(); w != nullptr && given(RunKind::walk, *w)) return now;
+    if (const VehicleController* v = truck(engine); v != nullptr) given(RunKind::drive, *v);
+    return now;
+}
+
 void SessionRecorder::before_frame()
 {
     if (!begun_) begin();
@@ -75,44 +96,68 @@ void SessionRecorder::before_frame()
     const TouchInput& touch = engine.touch();
     if (touch.pointer_down(0)) {
         flush();
+        write_digest();
         run_.kind = RunKind::drag;
     }
     if (run_.kind == RunKind::drag) {
         if (touch.pointer_up(0)) {
-            // The frame the finger lifts in closes the drag, as the runner's drag plays it.
-            const double n = static_cast<double>(run_.frames);
-            add(sc::Drag{run_.frames > 0 ? run_.dx / n : 0.0, run_.frames > 0 ? run_.dy / n : 0.0,
-                         static_cast<int>(run_.frames)});
+            // The frame the finger lifts in closes the drag, as the runner's drag plays it; the
+            // digest waits for that frame to have played.
+            if (!run_.motions.empty()) {
+                const sc::Drag::Motion& first = run_.motions.front();
+                add(sc::Drag{first.dx, first.dy, first.frames, {run_.motions.begin() + 1, run_.motions.end()}});
+                acted();
+            }
             run_ = {};
             return;
         }
         ++run_.frames;
-        run_.dx += touch.axis("Mouse X");
-        run_.dy += touch.axis("Mouse Y");
+        // The finger's path as it went, in runs of equal motion.
+        const double dx = as_written(touch.axis("Mouse X")), dy = as_written(touch.axis("Mouse Y"));
+        if (run_.motions.empty() || run_.motions.back().dx != dx || run_.motions.back().dy != dy)
+            run_.motions.push_back({dx, dy, 0});
+        ++run_.motions.back().frames;
         return;
     }
-    Run now;
-    if (VehicleController* v = truck(engine); v != nullptr && (v->throttle != 0.0f || v->steering != 0.0f)) {
-        now.kind = RunKind::drive;
-        now.throttle = v->throttle;
-        now.steering = v->steering;
-    }
-    if (now.kind != run_.kind || now.throttle != run_.throttle || now.steering != run_.steering) {
+    const Run now = applied();
+    if (now.kind != run_.kind || now.who != run_.who || now.throttle != run_.throttle ||
+        now.steering != run_.steering) {
         flush();
         run_ = now;
     }
+    write_digest();
     ++run_.frames;
 }
 
 void SessionRecorder::flush()
 {
     if (run_.frames == 0 || run_.kind == RunKind::drag) return;
-    if (run_.kind == RunKind::drive)
-        add(sc::Drive{as_written(run_.throttle), as_written(run_.steering),
-                      static_cast<double>(run_.frames) / driver_.fps()});
-    else
-        add(sc::Frames{static_cast<int>(run_.frames)});
+    const double seconds = static_cast<double>(run_.frames) / driver_.fps();
+    const double throttle = as_written(run_.throttle), steering = as_written(run_.steering);
+    switch (run_.kind) {
+    case RunKind::walk: add(sc::Walk{throttle, steering, seconds}); break;
+    case RunKind::drive: add(sc::Drive{throttle, steering, seconds}); break;
+    default: add(sc::Frames{static_cast<int>(run_.frames)}); break;
+    }
+    if (run_.kind != RunKind::idle) acted();
     run_ = {};
+}
+
+std::string SessionRecorder::digest_line() const
+{
+    Engine& engine = driver_.engine();
+    sc::Condition condition;
+    condition.expr = "digest";
+    condition.value.kind = sc::Value::Kind::text;
+    condition.value.text = state_digest(engine).hash;
+    return sc::render(sc::Expect{std::move(condition)}) + "  # frame " + std::to_string(engine.frame_count());
+}
+
+void SessionRecorder::write_digest()
+{
+    if (!digest_due_) return;
+    digest_due_ = false;
+    lines_.push_back(digest_line());
 }
 
 void SessionRecorder::clicked(Button& button)
@@ -126,11 +171,13 @@ void SessionRecorder::clicked(Button& button)
              {binding.handler, target ? std::string(target->type_name()) + "." + binding.handler : std::string()}) {
             if (name.empty() || driver_.find_button(name, binding.argument) != &button) continue;
             add(sc::Click{name, binding.argument});
+            acted();
             return;
         }
     }
     if (driver_.find_button("@" + button.object().name()) == &button) {
         add(sc::Click{"@" + button.object().name(), std::nullopt});
+        acted();
         return;
     }
     note("a click on " + sc::quote(button.object().name()) + " that no click line can name");
@@ -141,6 +188,7 @@ void SessionRecorder::typed(const std::string& object_name, const std::string& t
     if (!begun_) return;
     flush();
     add(sc::Type{"@" + object_name, text});
+    acted();
 }
 
 void SessionRecorder::background(bool paused)
@@ -151,6 +199,7 @@ void SessionRecorder::background(bool paused)
         add(sc::Background{});
     else
         add(sc::Foreground{});
+    acted();
 }
 
 void SessionRecorder::advert_closed()
@@ -158,6 +207,7 @@ void SessionRecorder::advert_closed()
     if (!begun_) return;
     flush();
     add(sc::AdClose{});
+    acted();
 }
 
 void SessionRecorder::advert_rewarded()
@@ -165,6 +215,7 @@ void SessionRecorder::advert_rewarded()
     if (!begun_) return;
     flush();
     add(sc::AdReward{});
+    acted();
 }
 
 void SessionRecorder::played(const sc::Command& command)
@@ -172,6 +223,7 @@ void SessionRecorder::played(const sc::Command& command)
     if (!begun_ || sc::syntax_of(command.body).recording != sc::Recording::as_played) return;
     flush();
     add(command.body);
+    acted();
 }
 
 std::string SessionRecorder::script()
@@ -208,7 +260,7 @@ std::string SessionRecorder::script()
             expect(expr, text(*s));
         }
     }
-    return out;
+    return out + digest_line() + "\n";
 }
 
 bool SessionRecorder::write(const std::filesystem::path& file, std::string& why)
