@@ -317,7 +317,7 @@ bool AdNetwork::banner_shown(int slot) const
     return newest != banners.rend() && (*newest)->shown();
 }
 
-std::vector<std::shared_ptr<BannerView>> AdNetwork::live_banners() const { return state_->banners; }
+const std::vector<std::shared_ptr<BannerView>>& AdNetwork::live_banners() const { return state_->banners; }
 bool AdNetwork::initialized() const { return state_->initialized; }
 const std::vector<AdRequestRecord>& AdNetwork::requests() const { return state_->requests; }
 

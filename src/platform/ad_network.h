@@ -172,7 +172,7 @@ public:
     // Whether the newest live view created for `slot` is on screen.
     bool banner_shown(int slot) const;
     // Every view not destroyed, oldest first.
-    std::vector<std::shared_ptr<BannerView>> live_banners() const;
+    const std::vector<std::shared_ptr<BannerView>>& live_banners() const;
     bool initialized() const;
     const std::vector<AdRequestRecord>& requests() const;
 

@@ -74,6 +74,7 @@
 #include "platform/data_folder_lock.h"
 #include "platform/delayed_calls.h"
 #include "platform/log.h"
+#include "platform/looks.h"
 #include "platform/materials.h"
 #include "platform/physics.h"
 #include "platform/preference_store.h"
@@ -148,6 +149,9 @@ public:
     std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
     // The run's materials by name, shared by every scene (a skin changed in one shows in all).
     Materials& materials() { return materials_; }
+    // How the game's pictures and textures look to a front end, by name.
+    Looks& looks() { return looks_; }
+    const Looks& looks() const { return looks_; }
 
     // ---- Frame loop -----------------------------------------------------------------------
     void frame(double real_seconds);
@@ -243,6 +247,7 @@ private:
     DelayedCalls delayed_calls_;
     Physics physics_;
     Materials materials_;
+    Looks looks_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
