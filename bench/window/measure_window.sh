@@ -79,14 +79,22 @@ cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 measure() {
     local label=$1 seconds=$2
     local cpu0 x0 f0 cpu1 x1 f1
+    local series="" last i now
     cpu0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb_pid"); f0=$(frames_shown)
-    sleep "$seconds"
+    last=$f0
+    for ((i = 0; i < seconds; ++i)); do
+        sleep 1
+        now=$(frames_shown)
+        series+=" $((now - last))"
+        last=$now
+    done
     cpu1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb_pid"); f1=$(frames_shown)
     awk -v l="$label" -v c=$((cpu1 - cpu0)) -v x=$((x1 - x0)) -v f=$((f1 - f0)) -v s="$seconds" \
         -v hz="$ticks_per_second" 'BEGIN {
             cores = c / hz / s
             printf "%-22s %6.2f cores  %7.1f frames/s  %8s ms CPU/frame  (Xvfb %.2f cores)\n", l, cores,
                 f / s, (f > 0 ? sprintf("%.1f", c / hz * 1000 / f) : "-"), x / hz / s }'
+    echo "    frames shown in each second:$series"
 }
 
 echo "program: $program"
@@ -111,10 +119,10 @@ xdotool mousemove 640 433 click 1    # Start driving
 sleep 1
 xdotool mousemove 806 630 click 1    # OK
 sleep 0.5
-xdotool mousemove 640 220 keydown Up
+xdotool mousemove 640 220 keydown Up keydown Left
 sleep 2
 measure "level, driving" 10
-xdotool keyup Up
+xdotool keyup Left keyup Up
 stop_game
 
 # ---- Start to first frame -------------------------------------------------------------------

@@ -106,15 +106,18 @@ void WindowLoop::player_pass(const PlayerInput& input, double now)
     const glm::vec2 window = window_.size();
     applier_->apply(input, window);
     sync_text_input();
+    // A tap or a key may have changed what shows, with no step to follow in this pass.
+    if (!input.events.empty()) refresh_view();
     const int steps = stepper_.steps_due(now);
-    for (int i = 0; i < steps && !driver_->quit(); ++i) {
+    int played = 0;
+    for (; played < steps && !driver_->quit(); ++played) {
         const double start = seconds();
         applier_->before_step(input.held, window);
         play_frame();
         applier_->after_step();
         presenter_.times().step_ms = (seconds() - start) * 1000.0;
     }
-    present(input);
+    present(input, played > 0);
     if (input.quit || driver_->quit()) ended_ = true;
 }
 
@@ -137,7 +140,7 @@ void WindowLoop::script_pass(const PlayerInput& input)
         return;
     }
     play_frame();
-    present(input);
+    present(input, true);
 }
 
 void WindowLoop::refusal_pass(const PlayerInput& input)
@@ -163,6 +166,7 @@ void WindowLoop::play_frame()
     Engine& engine = driver_->engine();
     presenter_.overlay().update(engine);
     audio_.update(engine);
+    refresh_view();
 }
 
 std::string WindowLoop::scripted_tap(Button& button)
@@ -176,44 +180,47 @@ std::string WindowLoop::scripted_tap(Button& button)
     return {};
 }
 
-bool WindowLoop::Hover::operator==(const Hover& other) const
+// The model may have changed: the view reads it again (its revision moves if what it shows did).
+void WindowLoop::refresh_view()
 {
-    return over == other.over && on_close == other.on_close && pointer.position == other.pointer.position &&
-           pointer.held == other.pointer.held && pointer.pressed == other.pointer.pressed &&
-           focused == other.focused && panel == other.panel;
+    view_.set_window(window_.size());
+    view_.build(driver_->engine());
 }
 
-WindowLoop::Hover WindowLoop::hover() const
+// What the pointer is over and holds, and the field typed into, marked on the view.
+void WindowLoop::point_view()
 {
-    Hover h;
-    h.pointer = applier_->pointer();
-    if (scripted_pointer_) h.pointer.position = *scripted_pointer_;
-    Engine& engine = driver_->engine();
-    const glm::vec2 window = window_.size();
-    h.over = presenter_.painter().hit(engine, h.pointer.position, window).button;
-    h.on_close = presenter_.overlay().covering(engine) && presenter_.overlay().on_close(h.pointer.position, window);
-    h.pointer.position = {};  // where exactly the pointer is does not show; what it is over does
-    h.focused = applier_->focused();
-    h.panel = presenter_.debug().shown();
-    return h;
+    const PointerState pointer = applier_->pointer();
+    const glm::vec2 at = scripted_pointer_.value_or(pointer.position);
+    const bool covered = view_.advert().on_screen != AdOnScreen::none;
+    const FrameHit hit = view_.hit(FrameView::to_canvas(at, window_.size()));
+    view_.set_pointer(covered ? nullptr : hit.button, pointer.held ? pointer.pressed : nullptr);
+    view_.set_focus(applier_->focused());
 }
 
-void WindowLoop::present(const PlayerInput& input)
+void WindowLoop::present(const PlayerInput& input, bool stepped)
 {
     if (!window_.shown()) return;
-    Engine& engine = driver_->engine();
+    if (input.redraw) refresh_view();  // the window's shape may have changed
+    point_view();
+    const Engine& engine = driver_->engine();
     const double clock = engine.real_time();
-    const Hover now_hover = hover();
-    const bool changed = engine.frame_count() != drawn_frame_ || !(now_hover == drawn_hover_);
-    // The debug panel is ImGui's own: it answers the pointer only in frames that are drawn.
-    const bool panel_busy = presenter_.debug().shown() && !input.events.empty();
-    if (drawn_ && !changed && !input.redraw && !panel_busy && !presenter_.shot_due(clock)) return;
+    const glm::vec2 pointer = scripted_pointer_.value_or(applier_->pointer().position);
+    const AdvertOverlay& overlay = presenter_.overlay();
+    const bool on_close = view_.advert().on_screen != AdOnScreen::none && overlay.on_close(pointer, window_.size());
+    // The debug panel is ImGui's own, with the frame times and the log: while it is up it is
+    // drawn whenever something happened.
+    const bool panel = presenter_.debug().shown();
+    const bool changed = view_.revision() != drawn_revision_ || on_close != drawn_on_close_ || panel != drawn_panel_ ||
+                         (panel && (stepped || !input.events.empty()));
+    if (drawn_ && !changed && !input.redraw && !presenter_.shot_due(clock)) return;
     const double now = seconds();
     if (drawn_) presenter_.times().frame_ms = (now - drawn_at_) * 1000.0;
     drawn_ = true;
     drawn_at_ = now;
-    drawn_frame_ = engine.frame_count();
-    drawn_hover_ = now_hover;
+    drawn_revision_ = view_.revision();
+    drawn_on_close_ = on_close;
+    drawn_panel_ = panel;
     presenter_.draw(*driver_, applier_->pointer(), applier_->focused(), scripted_pointer_, clock);
 }
 

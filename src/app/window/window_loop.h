@@ -31,6 +31,7 @@
 #include "app/window/input_mapper.h"
 #include "app/window/presenter.h"
 #include "app/window/tone_audio.h"
+#include "platform/frame_view.h"
 
 namespace wh {
 
@@ -78,19 +79,11 @@ private:
     void refusal_pass(const PlayerInput& input);
     void play_frame();
     std::string scripted_tap(Button& button);
-    void present(const PlayerInput& input);
+    void present(const PlayerInput& input, bool stepped);
     void sync_text_input();
 
-    // What the pointer shows on screen: a change of it is a change of the frame.
-    struct Hover {
-        const Button* over = nullptr;
-        bool on_close = false;
-        PointerState pointer;
-        const TextBase* focused = nullptr;
-        bool panel = false;
-        bool operator==(const Hover& other) const;
-    };
-    Hover hover() const;
+    void refresh_view();
+    void point_view();
 
     GlWindow& window_;
     UiContext& ui_;
@@ -103,6 +96,7 @@ private:
     ScenarioRun* run_ = nullptr;
     SessionRecorder* recorder_ = nullptr;
     std::optional<InputApplier> applier_;
+    FrameView view_;
     std::string refusal_;
 
     std::uint64_t clock_start_ = 0;
@@ -114,8 +108,9 @@ private:
     // What the last drawn frame showed, to tell a changed one.
     bool drawn_ = false;
     double drawn_at_ = 0.0;
-    std::uint64_t drawn_frame_ = 0;
-    Hover drawn_hover_;
+    std::uint64_t drawn_revision_ = 0;
+    bool drawn_on_close_ = false;
+    bool drawn_panel_ = false;
 };
 
 }  // namespace window
