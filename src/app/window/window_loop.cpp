@@ -16,6 +16,14 @@
 
 namespace wh::window {
 
+namespace {
+
+// Often enough to show each change of the caret's blink (it turns on or off every half second)
+// within a quarter of a second.
+constexpr double caret_redraw_seconds = 0.25;
+
+}  // namespace
+
 WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, PlayDriver* driver,
                        SessionRecorder* recorder)
     : window_(window),
@@ -41,6 +49,8 @@ WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& opt
     window_.set_vsync(true);
     driver.launch(options.scene);
     play_frame();  // something to draw, and a launched game for the first click
+    // The launch took its time: the steps count from here.
+    stepper_ = FixedStepper(seconds());
 }
 
 WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, ScenarioRun& run,
@@ -211,10 +221,12 @@ void WindowLoop::present(const PlayerInput& input, bool stepped)
     // The debug panel is ImGui's own, with the frame times and the log: while it is up it is
     // drawn whenever something happened.
     const bool panel = presenter_.debug().shown();
-    const bool changed = view_.revision() != drawn_revision_ || on_close != drawn_on_close_ || panel != drawn_panel_ ||
-                         (panel && (stepped || !input.events.empty()));
-    if (drawn_ && !changed && !input.redraw && !presenter_.shot_due(clock)) return;
+    // A field being typed into shows a blinking caret, twice a second.
     const double now = seconds();
+    const bool caret = applier_->typing() && now - drawn_at_ >= caret_redraw_seconds;
+    const bool changed = view_.revision() != drawn_revision_ || on_close != drawn_on_close_ || panel != drawn_panel_ ||
+                         (panel && (stepped || !input.events.empty())) || caret;
+    if (drawn_ && !changed && !input.redraw && !presenter_.shot_due(clock)) return;
     if (drawn_) presenter_.times().frame_ms = (now - drawn_at_) * 1000.0;
     drawn_ = true;
     drawn_at_ = now;
