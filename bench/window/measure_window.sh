@@ -127,14 +127,14 @@ stop_game
 
 # ---- Start to first frame -------------------------------------------------------------------
 total=0
-for i in 1 2 3 4 5; do
+for i in $(seq 10); do
     mkdir "$work/first.$i"
     start_game --data-dir "$work/first.$i"
     wait_first_frame
     total=$((total + $(first_frame_ns) - $(cat "$probe.start")))
     stop_game
 done
-awk -v t=$total 'BEGIN { printf "window: start to first frame shown  %.1f ms (mean of 5)\n", t / 5 / 1e6 }'
+awk -v t=$total 'BEGIN { printf "window: start to first frame shown  %.1f ms (mean of 10)\n", t / 10 / 1e6 }'
 
 printf 'frames 1\n' >"$work/one_frame.scn"
 total=0
