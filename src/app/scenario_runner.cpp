@@ -1,3 +1,12 @@
+// The scenario runner. In this file:
+//   comparisons      how `expect` compares a value with what the script wrote (holds)
+//   ScenarioRun::Runner
+//     play           the script command by command, then the summary: the run's one coroutine
+//     Time           frames asked of the host (next_frame), taps (tap), holding an input (hold)
+//     Expressions    what an EXPR reads, literals, conditions and their judgement
+//     Commands       one execute() per command; those that need the host return their steps
+//   ScenarioRun, run_scenario   the public face, and the headless host's plain loop
+
 #include "app/scenario_runner.h"
 
 #include <cmath>
