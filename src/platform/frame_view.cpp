@@ -242,6 +242,7 @@ void FrameView::build(Engine& engine)
         node.laid = node.rect->within(outer);
         if (count == elements_.size()) elements_.emplace_back();  // the buffer never shrinks
         FrameElement& e = elements_[count++];
+        e.object = node.object;
         changed |= put(e.rect, node.laid);
 
         const Image* image = node.image;
@@ -326,7 +327,7 @@ void FrameView::build(Engine& engine)
 bool FrameView::mark_pointer()
 {
     bool changed = false;
-    for (FrameElement& e : elements()) {
+    for (FrameElement& e : marked_elements()) {
         const bool hovered = e.button != nullptr && e.interactable && e.button == hovered_;
         changed |= put(e.hovered, hovered);
         changed |= put(e.pressed, hovered && e.button == held_on_);

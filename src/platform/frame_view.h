@@ -51,6 +51,7 @@ namespace wh {
 
 class Button;
 class Engine;
+class SceneObject;
 class TextBase;
 
 // ---- The world ------------------------------------------------------------------------------
@@ -82,6 +83,7 @@ enum class TextStyle : unsigned char { none, plain, rich };
 
 struct FrameElement {
     ScreenRect rect;  // on the canvas
+    const SceneObject* object = nullptr;  // whose element it is, for a tool's messages
 
     // Its image, when it has one.
     bool has_image = false;
@@ -148,8 +150,9 @@ public:
     FrameView(const FrameView&) = delete;
     FrameView& operator=(const FrameView&) = delete;
 
-    // Reads the frame the engine's last step left. Call after every step (the sounds started
-    // are those since the last build) and whenever the window's shape changed.
+    // Reads the model as it stands. Call after every step (the sounds started are those since
+    // the last build), after a tap (its bindings change what the next touch lands on) and
+    // whenever the window's shape changed.
     void build(Engine& engine);
     // Moves exactly when something drawn changed since the last reading of it.
     std::uint64_t revision() const { return revision_; }
@@ -203,7 +206,7 @@ public:
 private:
     struct Cache;  // what the build found in the model, renewed when the hierarchy reshapes
 
-    std::span<FrameElement> elements() { return std::span<FrameElement>(elements_).first(element_count_); }
+    std::span<FrameElement> marked_elements() { return std::span<FrameElement>(elements_).first(element_count_); }
     bool mark_pointer();
     void moved() { ++revision_; }
 

@@ -9,6 +9,20 @@ PictureLook Looks::picture(std::string_view name) const
     return at != pictures_.end() ? at->second : PictureLook{};
 }
 
+std::vector<std::string> Looks::picture_names() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, look] : pictures_) out.push_back(name);
+    return out;
+}
+
+std::vector<std::string> Looks::texture_names() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, look] : textures_) out.push_back(name);
+    return out;
+}
+
 SurfaceLook Looks::texture(std::string_view name) const
 {
     auto at = textures_.find(name);

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/colour.h"
 #include "platform/roles.h"
@@ -39,6 +40,9 @@ public:
     bool has_picture(std::string_view name) const { return pictures_.find(name) != pictures_.end(); }
     bool has_texture(std::string_view name) const { return textures_.find(name) != textures_.end(); }
     bool empty() const { return pictures_.empty() && textures_.empty(); }
+    // Every name given a look, in name order.
+    std::vector<std::string> picture_names() const;
+    std::vector<std::string> texture_names() const;
 
     // The empty name is no picture: a plain block.
     PictureLook picture(std::string_view name) const;

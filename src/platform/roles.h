@@ -32,8 +32,10 @@ enum class Icon : unsigned char {
     joystick,
     avatar,        // a face; its variant tells one from another
     flag,          // a flag; its variant picks the colours
-    level_open,
-    level_locked,
+    level_open,       // the mark on a level that is open
+    level_locked,     // a level button not open yet
+    transport_level,  // an open transport level's picture; its variant is the level
+    feeding_level,    // an open feeding level's picture; its variant is the level
     coin,
 };
 std::span<const char* const> enum_names(Icon);

@@ -1,6 +1,6 @@
 // The window loop's logic without a display: the input mapper (SDL's events as SDL hands them
 // over, to the player's input), the fixed stepper (on a clock of the test's own), where a
-// script's tap lands, and the countdown of a full-screen advert.
+// script's tap lands on the frame view, and the countdown of a full-screen advert.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "app/window/scripted_tap.h"
 #include "app/window/ui_painter.h"
 #include "platform/engine.h"
+#include "platform/frame_view.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -219,11 +220,17 @@ struct Screen {
         o.add<Image>();
         return o.add<Button>();
     }
-    TapPoint tap(Button& b, bool advert = false) const { return aim_tap(engine, painter, advert, b, window); }
+    // Where a script's tap on `b` lands, on the screen as it stands.
+    TapPoint tap(Button& b, bool advert = false)
+    {
+        view.set_window(window);
+        view.build(engine);
+        return aim_tap(view, advert, b, window);
+    }
 
     testing::TempDir dir;
     Engine engine{{dir.path()}};
-    UiPainter painter{nullptr};
+    FrameView view;
     glm::vec2 window{1280, 720};
 };
 

@@ -56,6 +56,7 @@ void DebugPanel::build(Engine& engine, Inspector& /*inspector*/, const FrameTime
         ImGui::Text("game speed %.2f   frame %llu", static_cast<double>(engine.game_speed()),
                     static_cast<unsigned long long>(engine.frame_count()));
         ImGui::Text("step %.2f ms   draw %.2f ms   frame %.2f ms", times.step_ms, times.draw_ms, times.frame_ms);
+        ImGui::Text("world draw calls %d", times.draw_calls);
         ImGui::Text("game time %.2f s   real time %.2f s", engine.game_time(), engine.real_time());
         ImGui::Separator();
         if (ImGui::BeginChild("tree")) {

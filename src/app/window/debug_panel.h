@@ -14,6 +14,7 @@ struct FrameTimes {
     double step_ms = 0.0;  // the last game step
     double draw_ms = 0.0;  // the last drawn frame, world and UI
     double frame_ms = 0.0; // from one displayed frame to the next
+    int draw_calls = 0;    // the world's, in the last drawn frame
 };
 
 class DebugPanel {

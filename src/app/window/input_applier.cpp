@@ -8,6 +8,7 @@
 #include "app/window/session_recorder.h"
 #include "app/window/tone_audio.h"
 #include "platform/engine.h"
+#include "platform/frame_view.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
@@ -16,11 +17,12 @@
 
 namespace wh::window {
 
-InputApplier::InputApplier(PlayDriver& driver, const UiPainter& painter, AdvertOverlay& overlay,
-                           DebugPanel& debug, ToneAudio& audio, SessionRecorder* recorder)
+InputApplier::InputApplier(PlayDriver& driver, FrameView& view, std::function<void()> refresh_view,
+                           AdvertOverlay& overlay, DebugPanel& debug, ToneAudio& audio, SessionRecorder* recorder)
     : driver_(driver),
       engine_(driver.engine()),
-      painter_(painter),
+      view_(view),
+      refresh_view_(std::move(refresh_view)),
       overlay_(overlay),
       debug_(debug),
       audio_(audio),
@@ -67,7 +69,7 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
         const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_.covering(engine_);
         const DriveInput input =
             walker != nullptr ? DriveInput{}
-                              : DrivingInput::combine(held, DrivingInput::on_screen(engine_, pointer_, on_controls, window));
+                              : DrivingInput::combine(held, DrivingInput::on_screen(view_, pointer_, on_controls, window));
         truck->throttle = input.throttle;
         truck->steering = input.steering;
     }
@@ -82,8 +84,9 @@ void InputApplier::after_step()
 void InputApplier::tap(Button& button)
 {
     if (recorder_ != nullptr) recorder_->clicked(button);
-    audio_.tick(engine_);
+    audio_.tick(view_);
     button.click();
+    refresh_view_();
 }
 
 PointerState InputApplier::pointer() const
@@ -115,12 +118,8 @@ void InputApplier::key(PlayerInput::Key key)
         return;
     }
     if (key == Key::escape && !overlay_.covering(engine_)) {
-        // Escape pauses a level, and a second Escape resumes it.
-        for (const char* handler : {"RESUME", "pause"})
-            if (Button* b = driver_.find_button(handler)) {
-                tap(*b);
-                return;
-            }
+        // The scene's back: pause or resume a level, close the panel that is open.
+        if (Button* b = view_.back()) tap(*b);
     }
 }
 
@@ -155,12 +154,12 @@ void InputApplier::down(const glm::vec2& at, const glm::vec2& window)
             recorder_->advert_closed();
         return;
     }
-    const UiHit hit = painter_.hit(engine_, pointer_, window);
+    const FrameHit hit = view_.hit(FrameView::to_canvas(pointer_, window));
     if (hit.button != nullptr) {
         pressed_ = hit.button;
         return;
     }
-    focused_ = hit.element != nullptr ? UiPainter::field_of(*hit.element) : nullptr;
+    focused_ = hit.element != nullptr ? hit.element->field : nullptr;
     if (typing()) return;
     // Anywhere else the finger is on the touch controls.
     touch_held_ = true;
@@ -181,7 +180,7 @@ void InputApplier::up(const glm::vec2& at, const glm::vec2& window)
     pressed_ = static_cast<Button*>(nullptr);
     if (pressed == nullptr || overlay_.covering(engine_)) return;
     // A tap lands when the finger lifts on the button it went down on.
-    if (painter_.hit(engine_, pointer_, window).button == pressed) tap(*pressed);
+    if (view_.hit(FrameView::to_canvas(pointer_, window)).button == pressed) tap(*pressed);
 }
 
 void InputApplier::background(bool on)

@@ -11,10 +11,11 @@
 // driving keys walk the active walker while there is one, and drive the truck otherwise; a
 // finger held on the on-screen controls drives too.
 
+#include <functional>
+
 #include <glm/vec2.hpp>
 
 #include "app/window/player_input.h"
-#include "app/window/ui_painter.h"
 #include "platform/ref.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
@@ -22,6 +23,7 @@
 namespace wh {
 
 class Engine;
+class FrameView;
 class PlayDriver;
 
 namespace window {
@@ -31,13 +33,22 @@ class DebugPanel;
 class SessionRecorder;
 class ToneAudio;
 
+// The player's finger (the mouse) as the window shows it.
+struct PointerState {
+    glm::vec2 position{-1.0f};        // window points; negative before the pointer is seen
+    bool held = false;
+    const Button* pressed = nullptr;  // the button the pointer went down on, while held
+};
+
 class InputApplier {
 public:
     static constexpr float drag_axis_per_canvas_pixel = 0.1f;
 
-    // `recorder` may be nullptr: nothing is recorded.
-    InputApplier(PlayDriver& driver, const UiPainter& painter, AdvertOverlay& overlay, DebugPanel& debug,
-                 ToneAudio& audio, SessionRecorder* recorder);
+    // Touches land on what `view` shows; `refresh_view` reads the model into it again, once a
+    // tap's bindings have changed what the next touch lands on. `recorder` may be nullptr:
+    // nothing is recorded.
+    InputApplier(PlayDriver& driver, FrameView& view, std::function<void()> refresh_view, AdvertOverlay& overlay,
+                 DebugPanel& debug, ToneAudio& audio, SessionRecorder* recorder);
 
     // The pass's events, on the game as the last step left it, in a window of `window` points.
     void apply(const PlayerInput& input, const glm::vec2& window);
@@ -67,7 +78,8 @@ private:
 
     PlayDriver& driver_;
     Engine& engine_;
-    const UiPainter& painter_;
+    FrameView& view_;
+    std::function<void()> refresh_view_;
     AdvertOverlay& overlay_;
     DebugPanel& debug_;
     ToneAudio& audio_;

@@ -32,21 +32,19 @@ Presenter::Presenter(GlWindow& window, UiContext& ui, const std::vector<Screensh
     for (const ScreenshotRequest& r : shots) shots_.push_back({r, false});
 }
 
-void Presenter::draw(PlayDriver& driver, const PointerState& pointer, const TextBase* focused,
-                     const std::optional<glm::vec2>& scripted, double clock)
+void Presenter::draw(const FrameView& view, PlayDriver& driver, const glm::vec2& pointer, bool scripted,
+                     double clock)
 {
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    ui_.begin_frame(scripted);
+    ui_.begin_frame(scripted ? std::optional<glm::vec2>(pointer) : std::nullopt);
     const glm::ivec2 pixels = window_.drawable_size();
     const glm::vec2 window = window_.size();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    Engine& engine = driver.engine();
-    PointerState shown = pointer;
-    if (scripted) shown.position = *scripted;
-    world_.draw(engine, pixels.x, pixels.y);
-    painter_.draw(engine, list, window, shown, focused);
-    overlay_.draw(engine, list, window, shown.position);
-    debug_.build(engine, driver.inspector(), times_);
+    world_.draw(view, pixels.x, pixels.y);
+    times_.draw_calls = world_.draw_calls();
+    painter_.draw(view, list, window);
+    overlay_.draw(view, list, window, pointer);
+    debug_.build(driver.engine(), driver.inspector(), times_);
     ui_.end_frame();
     times_.draw_ms = milliseconds_since(start);
     finish(clock, pixels.x, pixels.y);

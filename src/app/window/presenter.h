@@ -3,7 +3,7 @@
 // the UI over it, the adverts over both and the debug panel on top — or, when another game
 // holds the data folder, the message that says so. Takes the screenshots that are due from the
 // back buffer, then swaps. It owns the pieces that draw (their GL objects need the window's
-// context) and the screenshot list.
+// context) and the screenshot list. The game is drawn from the frame view.
 
 #include <functional>
 #include <optional>
@@ -20,8 +20,8 @@
 
 namespace wh {
 
+class FrameView;
 class PlayDriver;
-class TextBase;
 
 namespace window {
 
@@ -31,6 +31,7 @@ class UiContext;
 class Presenter {
 public:
     // `frame_shown` runs after each swap (a benchmark times whole frames by it); may be empty.
+    // Throws ShaderError when the world's shaders do not build on this context.
     Presenter(GlWindow& window, UiContext& ui, const std::vector<ScreenshotRequest>& shots,
               std::function<void()> frame_shown);
 
@@ -41,10 +42,10 @@ public:
     const DebugPanel& debug() const { return debug_; }
     FrameTimes& times() { return times_; }
 
-    // The game as its last step left it, at `clock` seconds of its real clock. `scripted`, when
-    // given, is where a script's last tap put the pointer.
-    void draw(PlayDriver& driver, const PointerState& pointer, const TextBase* focused,
-              const std::optional<glm::vec2>& scripted, double clock);
+    // The game as `view` shows it, at `clock` seconds of its real clock, the pointer at
+    // `pointer` (window points) — a script's, which the debug panel takes for the real one, when
+    // `scripted`. The debug panel reads `driver`.
+    void draw(const FrameView& view, PlayDriver& driver, const glm::vec2& pointer, bool scripted, double clock);
     void draw_refusal(const std::string& message, double clock);
 
     // Whether a screenshot asked for is due at `clock` and not taken yet: that frame is drawn

@@ -11,19 +11,17 @@
 namespace wh {
 
 class Button;
-class Engine;
+class FrameView;
 
 namespace window {
-
-class UiPainter;
 
 struct TapPoint {
     std::optional<glm::vec2> at;  // in window points; nullopt when the tap cannot land
     std::string why;              // why not, as the script's halt says it
 };
 
-TapPoint aim_tap(const Engine& engine, const UiPainter& painter, bool advert_covering, Button& button,
-                 const glm::vec2& window);
+// `view` as the model stands now, laid out for `window`.
+TapPoint aim_tap(const FrameView& view, bool advert_covering, Button& button, const glm::vec2& window);
 
 }  // namespace window
 }  // namespace wh

@@ -13,11 +13,13 @@
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
+#include "app/window/presenter.h"
 #include "app/window/sdl_library.h"
 #include "app/window/session_recorder.h"
 #include "app/window/ui_context.h"
 #include "app/window/window_error.h"
 #include "app/window/window_loop.h"
+#include "app/window/world_renderer.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop_opener.h"
 
@@ -51,20 +53,27 @@ void save(SessionRecorder* recorder, const WindowOptions& options)
     if (!recorder->write(options.record, why)) std::fprintf(stderr, "wildhaul: record: %s\n", why.c_str());
 }
 
-int refuse(GlWindow& window, UiContext& ui, const WindowOptions& options, const DataFolderInUse& refused)
+// What the window needs to show anything, made once it can show it.
+struct Screen {
+    GlWindow& window;
+    UiContext& ui;
+    Presenter& presenter;
+};
+
+int refuse(const Screen& screen, const WindowOptions& options, const DataFolderInUse& refused)
 {
-    WindowLoop loop(window, ui, options, std::string(refused.what()));
+    WindowLoop loop(screen.window, screen.ui, screen.presenter, options, std::string(refused.what()));
     return run_loop(loop);
 }
 
-int play(GlWindow& window, UiContext& ui, const WindowOptions& options)
+int play(const Screen& screen, const WindowOptions& options)
 {
     const std::filesystem::path folder = options.data_dir.empty() ? default_data_folder() : options.data_dir;
     std::optional<PlayDriver> driver;
     try {
         driver.emplace(folder);
     } catch (const DataFolderInUse& refused) {
-        return refuse(window, ui, options, refused);
+        return refuse(screen, options, refused);
     }
     Engine& engine = driver->engine();
     engine.services().set_link_opener([&engine](const std::string& address) {
@@ -74,13 +83,13 @@ int play(GlWindow& window, UiContext& ui, const WindowOptions& options)
     // The player closes adverts: none closes by itself.
     engine.ad_network().set_auto_close(false);
     const std::unique_ptr<SessionRecorder> recorder = recorder_for(options, *driver);
-    WindowLoop loop(window, ui, options, *driver, recorder.get());
+    WindowLoop loop(screen.window, screen.ui, screen.presenter, options, *driver, recorder.get());
     const int status = run_loop(loop);
     save(recorder.get(), options);
     return status;
 }
 
-int play_script(GlWindow& window, UiContext& ui, const WindowOptions& options)
+int play_script(const Screen& screen, const WindowOptions& options)
 {
     std::unique_ptr<SessionRecorder> recorder;
     RunnerOptions runner;
@@ -94,10 +103,10 @@ int play_script(GlWindow& window, UiContext& ui, const WindowOptions& options)
         run.emplace(*options.script, runner);
     } catch (const DataFolderInUse& refused) {
         print_refusal(refused, stdout);
-        return refuse(window, ui, options, refused);
+        return refuse(screen, options, refused);
     }
     recorder = recorder_for(options, run->driver());
-    WindowLoop loop(window, ui, options, *run, recorder.get());
+    WindowLoop loop(screen.window, screen.ui, screen.presenter, options, *run, recorder.get());
     // The summary is out once the loop ends; then the recording of what the script reached.
     while (loop.pass()) {
     }
@@ -125,7 +134,14 @@ int run_window(const WindowOptions& options)
         const SdlLibrary sdl;
         GlWindow window(options.width, options.height);
         UiContext ui(window);
-        return options.script != nullptr ? play_script(window, ui, options) : play(window, ui, options);
+        std::optional<Presenter> presenter;
+        try {
+            presenter.emplace(window, ui, options.screenshots, options.frame_shown);
+        } catch (const ShaderError& error) {
+            throw WindowError("cannot draw the world: " + std::string(error.what()));
+        }
+        const Screen screen{window, ui, *presenter};
+        return options.script != nullptr ? play_script(screen, options) : play(screen, options);
     } catch (const WindowError& failed) {
         std::fprintf(stderr, "wildhaul: %s\n", failed.what());
         return 2;

@@ -16,34 +16,27 @@
 
 namespace wh::window {
 
-namespace {
-
-// Often enough to show each change of the caret's blink (it turns on or off every half second)
-// within a quarter of a second.
-constexpr double caret_redraw_seconds = 0.25;
-
-}  // namespace
-
-WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, PlayDriver* driver,
-                       SessionRecorder* recorder)
+WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+                       PlayDriver* driver, SessionRecorder* recorder)
     : window_(window),
       ui_(ui),
+      presenter_(presenter),
       options_(options),
-      presenter_(window, ui, options.screenshots, options.frame_shown),
       stepper_(0.0),
       driver_(driver),
       recorder_(recorder),
       clock_start_(SDL_GetPerformanceCounter())
 {
     if (driver_ != nullptr)
-        applier_.emplace(*driver_, presenter_.painter(), presenter_.overlay(), presenter_.debug(), audio_, recorder_);
+        applier_.emplace(*driver_, view_, [this] { refresh_view(); }, presenter_.overlay(), presenter_.debug(), audio_,
+                         recorder_);
     // SDL starts with the system's text input on; it is on only while a field takes the keys.
     SDL_StopTextInput();
 }
 
-WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, PlayDriver& driver,
-                       SessionRecorder* recorder)
-    : WindowLoop(window, ui, options, &driver, recorder)
+WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+                       PlayDriver& driver, SessionRecorder* recorder)
+    : WindowLoop(window, ui, presenter, options, &driver, recorder)
 {
     // A player gets the display's pace where it gives one; the loop's own wait paces the rest.
     window_.set_vsync(true);
@@ -53,17 +46,18 @@ WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& opt
     stepper_ = FixedStepper(seconds());
 }
 
-WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, ScenarioRun& run,
-                       SessionRecorder* recorder)
-    : WindowLoop(window, ui, options, &run.driver(), recorder)
+WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+                       ScenarioRun& run, SessionRecorder* recorder)
+    : WindowLoop(window, ui, presenter, options, &run.driver(), recorder)
 {
     run_ = &run;
     // A script plays as fast as it draws.
     window_.set_vsync(false);
 }
 
-WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, std::string message)
-    : WindowLoop(window, ui, options, nullptr, nullptr)
+WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+                       std::string message)
+    : WindowLoop(window, ui, presenter, options, nullptr, nullptr)
 {
     refusal_ = std::move(message);
     std::fprintf(stderr, "%s\n", refusal_.c_str());
@@ -173,28 +167,29 @@ void WindowLoop::play_frame()
 {
     if (recorder_ != nullptr) recorder_->before_frame();
     driver_->frames(1);
-    Engine& engine = driver_->engine();
-    presenter_.overlay().update(engine);
-    audio_.update(engine);
+    presenter_.overlay().update(driver_->engine());
     refresh_view();
 }
 
 std::string WindowLoop::scripted_tap(Button& button)
 {
-    Engine& engine = driver_->engine();
+    // The commands since the last frame may have changed what is on screen.
+    refresh_view();
     const TapPoint aim =
-        aim_tap(engine, presenter_.painter(), presenter_.overlay().covering(engine), button, window_.size());
+        aim_tap(view_, presenter_.overlay().covering(driver_->engine()), button, window_.size());
     if (!aim.at) return aim.why;
     scripted_pointer_ = aim.at;
     applier_->tap(button);
     return {};
 }
 
-// The model may have changed: the view reads it again (its revision moves if what it shows did).
+// The model may have changed: the view reads it again (its revision moves if what it shows did),
+// and what it started sounds.
 void WindowLoop::refresh_view()
 {
     view_.set_window(window_.size());
     view_.build(driver_->engine());
+    audio_.update(view_);
 }
 
 // What the pointer is over and holds, and the field typed into, marked on the view.
@@ -203,8 +198,8 @@ void WindowLoop::point_view()
     const PointerState pointer = applier_->pointer();
     const glm::vec2 at = scripted_pointer_.value_or(pointer.position);
     const bool covered = view_.advert().on_screen != AdOnScreen::none;
-    const FrameHit hit = view_.hit(FrameView::to_canvas(at, window_.size()));
-    view_.set_pointer(covered ? nullptr : hit.button, pointer.held ? pointer.pressed : nullptr);
+    const FrameHit hit = at.x >= 0.0f && !covered ? view_.hit(FrameView::to_canvas(at, window_.size())) : FrameHit{};
+    view_.set_pointer(hit.button, pointer.held ? pointer.pressed : nullptr);
     view_.set_focus(applier_->focused());
 }
 
@@ -221,19 +216,17 @@ void WindowLoop::present(const PlayerInput& input, bool stepped)
     // The debug panel is ImGui's own, with the frame times and the log: while it is up it is
     // drawn whenever something happened.
     const bool panel = presenter_.debug().shown();
-    // A field being typed into shows a blinking caret, twice a second.
-    const double now = seconds();
-    const bool caret = applier_->typing() && now - drawn_at_ >= caret_redraw_seconds;
     const bool changed = view_.revision() != drawn_revision_ || on_close != drawn_on_close_ || panel != drawn_panel_ ||
-                         (panel && (stepped || !input.events.empty())) || caret;
+                         (panel && (stepped || !input.events.empty()));
     if (drawn_ && !changed && !input.redraw && !presenter_.shot_due(clock)) return;
+    const double now = seconds();
     if (drawn_) presenter_.times().frame_ms = (now - drawn_at_) * 1000.0;
     drawn_ = true;
     drawn_at_ = now;
     drawn_revision_ = view_.revision();
     drawn_on_close_ = on_close;
     drawn_panel_ = panel;
-    presenter_.draw(*driver_, applier_->pointer(), applier_->focused(), scripted_pointer_, clock);
+    presenter_.draw(view_, *driver_, pointer, scripted_pointer_.has_value(), clock);
 }
 
 void WindowLoop::sync_text_input()

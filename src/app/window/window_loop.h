@@ -48,14 +48,15 @@ struct WindowOptions;
 class WindowLoop {
 public:
     // The player plays `driver`: it launches into options.scene and plays its first frame.
-    // `recorder` (or nullptr) writes the session down.
-    WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, PlayDriver& driver,
-               SessionRecorder* recorder);
+    // `recorder` (or nullptr) writes the session down. `presenter` draws on `window`.
+    WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+               PlayDriver& driver, SessionRecorder* recorder);
     // A script plays through `run`, on its driver.
-    WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, ScenarioRun& run,
-               SessionRecorder* recorder);
+    WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+               ScenarioRun& run, SessionRecorder* recorder);
     // Another game holds the data folder: the window says so, with `message`.
-    WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, std::string message);
+    WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+               std::string message);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
@@ -70,8 +71,8 @@ public:
     int status() const;
 
 private:
-    WindowLoop(GlWindow& window, UiContext& ui, const WindowOptions& options, PlayDriver* driver,
-               SessionRecorder* recorder);
+    WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
+               PlayDriver* driver, SessionRecorder* recorder);
     double seconds() const;
     PlayerInput poll();
     void player_pass(const PlayerInput& input, double now);
@@ -87,8 +88,8 @@ private:
 
     GlWindow& window_;
     UiContext& ui_;
+    Presenter& presenter_;
     const WindowOptions& options_;
-    Presenter presenter_;
     ToneAudio audio_;
     InputMapper mapper_;
     FixedStepper stepper_;
