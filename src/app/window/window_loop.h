@@ -20,7 +20,6 @@
 // one holds the data folder) the loop shows why until the player closes the window.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -80,11 +79,10 @@ private:
     void refusal_pass(const PlayerInput& input);
     void play_frame();
     std::string scripted_tap(Button& button);
-    void present(const PlayerInput& input, bool stepped);
-    void sync_text_input();
-
     void refresh_view();
     void point_view();
+    void present(const PlayerInput& input, bool stepped);
+    void sync_text_input();
 
     GlWindow& window_;
     UiContext& ui_;
@@ -96,8 +94,8 @@ private:
     PlayDriver* driver_ = nullptr;
     ScenarioRun* run_ = nullptr;
     SessionRecorder* recorder_ = nullptr;
-    std::optional<InputApplier> applier_;
     FrameView view_;
+    std::optional<InputApplier> applier_;  // reaches view_
     std::string refusal_;
 
     std::uint64_t clock_start_ = 0;
