@@ -1,16 +1,28 @@
+// The scenario runner. In this file:
+//   comparisons      how `expect` compares a value with what the script wrote (holds)
+//   ScenarioRun::Runner
+//     play           the script command by command, then the summary: the run's one coroutine
+//     Time           frames asked of the host (next_frame), taps (tap), holding an input (hold)
+//     Expressions    what an EXPR reads, literals, conditions and their judgement
+//     Commands       one execute() per command; those that need the host return their steps
+//   ScenarioRun, run_scenario   the public face, and the headless host's plain loop
+
 #include "app/scenario_runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/play_driver.h"
 #include "app/state_digest.h"
+#include "app/runner_steps.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
@@ -95,30 +107,43 @@ bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expe
     return false;
 }
 
-class Runner {
+}  // namespace
+
+class ScenarioRun::Runner {
 public:
     Runner(const scenario::Script& script, const RunnerOptions& options)
         : script_(script),
           options_(options),
           driver_(options.data_dir, options.fps),
           engine_(driver_.engine()),
-          inspector_(driver_.inspector())
+          inspector_(driver_.inspector()),
+          steps_(play())
     {
         // Lines the engine wrote while it opened (a damaged store, say) come first.
         for (const LogLine& line : engine_.log().lines()) print(line);
         engine_.log().add_sink([this](const LogLine& line) { print(line); });
         // The runner opens no browser: an address the game opens goes to the log.
         engine_.services().set_link_opener([this](const std::string& address) { engine_.log().info("open link: " + address); });
-        if (options_.attach) options_.attach(driver_);
     }
 
-    int run()
+    Need next()
+    {
+        if (steps_.next()) return steps_.need();
+        return Done{status_};
+    }
+    void landed(std::string why) { tap_answer_ = std::move(why); }
+    PlayDriver& driver() { return driver_; }
+
+private:
+    // The whole script, command by command, then the summary; status_ gets the exit status.
+    RunnerSteps play()
     {
         std::optional<std::string> halt;  // "FILE:LINE: why"
         for (const Command& command : script_.commands) {
             current_ = &command;
             try {
-                execute(command);
+                RunnerSteps steps = execute(command);
+                while (steps.next()) co_yield steps.need();
                 if (options_.played) options_.played(command);
             } catch (const Halt& h) {
                 halt = script_.file + ":" + std::to_string(command.line) + ": " + h.message;
@@ -136,13 +161,9 @@ public:
             unexpected = true;
         }
         emit(std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed");
-        if (halt || unexpected) return 2;
-        return failed_ > 0 ? 1 : 0;
+        status_ = halt || unexpected ? 2 : failed_ > 0 ? 1 : 0;
     }
 
-    const std::filesystem::path& data_dir() const { return driver_.data_dir(); }
-
-private:
     // Every line goes out through here. Texts from the game, the store or the script can hold
     // anything, a line break or a NUL included; escaped, each stays one line, so that nothing
     // the game holds can pass for the runner's own lines (the closing summary above all).
@@ -163,13 +184,51 @@ private:
     {
         if (!driver_.launched()) driver_.launch(options_.scene);
     }
-    // `n` frames; a quit on the way stops the script at the frame after it.
-    void play_frames(long n)
+    // `co_await next_frame()`: the host plays one frame. One it could not play, since the game
+    // has quit on the way, stops the script there.
+    struct FrameAwaiter {
+        const Engine& engine;
+        std::uint64_t asked_at;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(RunnerSteps::Handle steps) const noexcept { steps.promise().need = Frame{}; }
+        void await_resume() const
+        {
+            if (engine.frame_count() == asked_at) throw Halt{quit_message};
+        }
+    };
+    FrameAwaiter next_frame() const { return {engine_, engine_.frame_count()}; }
+    // `co_await tap(button)`: the host lands a click on the button; why it did not, or empty.
+    struct TapAwaiter {
+        Runner& runner;
+        Button* button;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(RunnerSteps::Handle steps) const noexcept { steps.promise().need = Tap{button}; }
+        std::string await_resume() const { return std::exchange(runner.tap_answer_, {}); }
+    };
+    TapAwaiter tap(Button& button) { return {*this, &button}; }
+
+    // `n` frames.
+    RunnerSteps play_frames(long n)
     {
         playing();
-        if (driver_.frames(n) < n) throw Halt{quit_message};
+        for (long i = 0; i < n; ++i) co_await next_frame();
     }
-    void frame() { play_frames(1); }
+    // The player holds a driving input (a truck's, a walker's: anything with a throttle and a
+    // steering) for `frames` frames, then lets go, if it is still there.
+    template <class Driven>
+    RunnerSteps hold(Driven* driven, double throttle, double steer, long frames)
+    {
+        Ref<Driven> held = driven;
+        driven->throttle = static_cast<float>(throttle);
+        driven->steering = static_cast<float>(steer);
+        for (long i = 0; i < frames; ++i) co_await next_frame();
+        if (Driven* still = held.get_if()) {
+            still->throttle = 0.0f;
+            still->steering = 0.0f;
+        }
+    }
     // Time and the player need a running game. After a quit the state stays as the game left
     // it for expectations to read, but nothing more can be played.
     void playing()
@@ -309,21 +368,32 @@ private:
     }
 
     // ---- Commands -----------------------------------------------------------------------
-    void execute(const Command& command)
+    // A command that needs its host (frames, a click) returns its steps; any other is done
+    // before execute returns.
+    RunnerSteps execute(const Command& command)
     {
-        std::visit([this](const auto& c) { execute(c); }, command.body);
+        return std::visit(
+            [this](const auto& c) -> RunnerSteps {
+                if constexpr (std::is_void_v<decltype(this->execute(c))>) {
+                    execute(c);
+                    return {};
+                } else {
+                    return execute(c);
+                }
+            },
+            command.body);
     }
 
     // Time.
-    void execute(const scenario::Run& c) { play_frames(frames_for(c.seconds)); }
-    void execute(const scenario::Frames& c) { play_frames(c.count); }
-    void execute(const scenario::RunUntil& c)
+    RunnerSteps execute(const scenario::Run& c) { return play_frames(frames_for(c.seconds)); }
+    RunnerSteps execute(const scenario::Frames& c) { return play_frames(c.count); }
+    RunnerSteps execute(const scenario::RunUntil& c)
     {
         playing();
         const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
         Outcome outcome = check(c.condition, true);
         for (long n = 0; !outcome.held && n < limit; ++n) {
-            frame();
+            co_await next_frame();
             outcome = check(c.condition, true);
         }
         if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
@@ -331,18 +401,13 @@ private:
     }
 
     // The player.
-    void execute(const scenario::Click& c)
+    RunnerSteps execute(const scenario::Click& c)
     {
         if (driver_.quit()) throw Halt{quit_message};
-        if (Button* button = driver_.find_button(c.handler, c.argument)) {
-            if (!options_.tap) {
-                button->click();
-                return;
-            }
-            if (std::string why = options_.tap(*button); !why.empty()) throw Halt{why};
-            return;
-        }
-        throw Halt{"no clickable button for " + c.handler + (c.argument ? " " + std::to_string(*c.argument) : "")};
+        Button* button = driver_.find_button(c.handler, c.argument);
+        if (button == nullptr)
+            throw Halt{"no clickable button for " + c.handler + (c.argument ? " " + std::to_string(*c.argument) : "")};
+        if (std::string why = co_await tap(*button); !why.empty()) throw Halt{why};
     }
     void execute(const scenario::Type& c)
     {
@@ -356,9 +421,26 @@ private:
     }
     void execute(const scenario::Touch& c) { contact(c.mover, c.volume, true); }
     void execute(const scenario::Leave& c) { contact(c.mover, c.volume, false); }
-    void execute(const scenario::Drag& c) { drag(c); }
-    void execute(const scenario::Drive& c) { drive(c); }
-    void execute(const scenario::Walk& c) { walk(c); }
+    RunnerSteps execute(const scenario::Drag& c) { return drag(c); }
+    RunnerSteps execute(const scenario::Drive& c)
+    {
+        playing();
+        VehicleController* truck = nullptr;
+        for (Component* component : engine_.components())
+            if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
+                truck = v;
+                break;
+            }
+        if (truck == nullptr) throw Halt{"no truck to drive"};
+        return hold(truck, c.throttle, c.steer, frames_for(c.seconds));
+    }
+    RunnerSteps execute(const scenario::Walk& c)
+    {
+        playing();
+        Walker* walker = engine_.find_component<Walker>();
+        if (walker == nullptr) throw Halt{"no walker to walk"};
+        return hold(walker, c.throttle, c.steer, frames_for(c.seconds));
+    }
     void execute(const scenario::Background&) { background(true); }
     void execute(const scenario::Foreground&) { background(false); }
 
@@ -469,7 +551,7 @@ private:
 
     // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
     // FRAMES frames, then by each further motion for its frames, up in the frame after the last.
-    void drag(const scenario::Drag& c)
+    RunnerSteps drag(const scenario::Drag& c)
     {
         playing();
         std::vector<scenario::Drag::Motion> motions{{c.dx, c.dy, c.frames.value_or(scenario::default_drag_frames)}};
@@ -479,47 +561,10 @@ private:
             for (int i = 0; i < m.frames; ++i) {
                 if (!std::exchange(down, true)) engine_.touch().press();
                 engine_.touch().move(static_cast<float>(m.dx), static_cast<float>(m.dy));
-                frame();
+                co_await next_frame();
             }
         engine_.touch().release();
-        frame();
-    }
-
-    // The player holds the truck's driving input for a while, then lets go.
-    void drive(const scenario::Drive& c)
-    {
-        playing();
-        VehicleController* truck = nullptr;
-        for (Component* component : engine_.components())
-            if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
-                truck = v;
-                break;
-            }
-        if (truck == nullptr) throw Halt{"no truck to drive"};
-        hold(*truck, c);
-    }
-
-    // The same for the walker on foot, the one the window's driving keys walk while it is active.
-    void walk(const scenario::Walk& c)
-    {
-        playing();
-        Walker* walker = engine_.find_component<Walker>();
-        if (walker == nullptr) throw Halt{"no walker to walk"};
-        hold(*walker, c);
-    }
-
-    // The truck's or the walker's input held for the command's time, then let go.
-    template <class Driven>
-    void hold(Driven& driven, const auto& c)
-    {
-        Ref<Driven> held = &driven;
-        driven.throttle = static_cast<float>(c.throttle);
-        driven.steering = static_cast<float>(c.steer);
-        play_frames(frames_for(c.seconds));
-        if (Driven* still = held.get_if()) {
-            still->throttle = 0.0f;
-            still->steering = 0.0f;
-        }
+        co_await next_frame();
     }
 
     static AdFormat ad_format(const std::string& name)
@@ -581,26 +626,53 @@ private:
     std::set<std::size_t> expected_errors_;
     int passed_ = 0;
     int failed_ = 0;
+    int status_ = 0;
+    std::string tap_answer_;
+    // Last: its coroutine reaches every member above.
+    RunnerSteps steps_;
 };
 
-}  // namespace
+ScenarioRun::ScenarioRun(const scenario::Script& script, const RunnerOptions& options)
+    : runner_(std::make_unique<Runner>(script, options))
+{
+    // Once the game switches crash reporting on, an uncaught exception leaves its report here.
+    CrashReporter::install_terminate_handler(runner_->driver().data_dir());
+}
+
+ScenarioRun::~ScenarioRun() = default;
+
+ScenarioRun::Need ScenarioRun::next() { return runner_->next(); }
+
+void ScenarioRun::landed(std::string why) { runner_->landed(std::move(why)); }
+
+PlayDriver& ScenarioRun::driver() { return runner_->driver(); }
+
+void print_refusal(const DataFolderInUse& refused, std::FILE* out)
+{
+    // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
+    std::fprintf(out, "%s\n0 passed, 0 failed\n", refused.what());
+}
 
 int run_scenario(const scenario::Script& script, const RunnerOptions& options)
 {
-    std::optional<Runner> runner;
+    std::optional<ScenarioRun> run;
     try {
-        runner.emplace(script, options);
+        run.emplace(script, options);
     } catch (const DataFolderInUse& refused) {
-        // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
-        std::fprintf(options.out, "%s\n0 passed, 0 failed\n", refused.what());
-        if (options.refused) options.refused(refused);
+        print_refusal(refused, options.out);
         return 2;
     }
-    // Once the game switches crash reporting on, an uncaught exception leaves its report here.
-    CrashReporter::install_terminate_handler(runner->data_dir());
-    const int status = runner->run();
-    if (options.finished) options.finished();
-    return status;
+    while (true) {
+        const ScenarioRun::Need need = run->next();
+        if (const auto* tap = std::get_if<ScenarioRun::Tap>(&need)) {
+            tap->button->click();
+            run->landed({});
+        } else if (std::holds_alternative<ScenarioRun::Frame>(need)) {
+            run->driver().frames(1);
+        } else {
+            return std::get<ScenarioRun::Done>(need).status;
+        }
+    }
 }
 
 }  // namespace wh

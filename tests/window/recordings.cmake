@@ -12,7 +12,7 @@ target_link_libraries(wh_window_recordings PRIVATE wh_driver GTest::gtest GTest:
 target_include_directories(wh_window_recordings PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wh_window_recordings PRIVATE WH_WILDHAUL="$<TARGET_FILE:wildhaul>"
                                                         WH_WINDOW_SCRIPTS="${CMAKE_CURRENT_LIST_DIR}")
-add_dependencies(wh_window_recordings wildhaul)
+add_dependencies(wh_window_recordings wildhaul wildhaul-window)
 foreach(recording ATransportDriveWithAnAnimalStop AFeedingLevelOnFoot AGarageDragAndPurchase ARewardedAdvert)
   add_test(NAME window.recordings.${recording}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_under_xvfb.sh $<TARGET_FILE:wh_window_recordings>
