@@ -1,8 +1,13 @@
 #include "content/animalfood_scene.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "ads/call_ads.h"
 #include "content/figures.h"
@@ -101,8 +106,8 @@ SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int 
     return content::on_road(engine, std::move(name), parent, level(k).start, along, side, active);
 }
 
-// The ground, the road, the trees along it and the paddock the animals stand in.
-void country(Engine& engine, SceneObject& root, int k)
+// The ground, the road, the trees along it and the paddock the animals stand in; returns the herd.
+SceneObject& country(Engine& engine, SceneObject& root, int k)
 {
     const float end = level(k).arrival_at + 60.0f;
     const float middle = end * 0.5f - 20.0f;
@@ -112,14 +117,73 @@ void country(Engine& engine, SceneObject& root, int k)
     for (float along = 30.0f; along < end; along += 40.0f, ++i)
         tree_figure(trees, {-(18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along},
                     8.0f + static_cast<float>(i % 3));
-    // The paddock: a fence round the herd, beyond the field.
+    // The paddock: a fence round the herd, beyond the field. Each animal of the herd is an object
+    // of its own, so that what a view shows of one can be told.
     const float herd_at = level(k).field_at + 6.0f;
-    Visual& paddock = on_road(engine, numbered("Paddock", k), &root, k, herd_at, herd_side).add<Visual>();
-    for (float x : {-8.0f, 8.0f}) paddock.add(VisualShape::box, {0.2f, 1.2f, 20.0f}, fence, {x, 0.6f, 0.0f});
-    for (float z : {-10.0f, 10.0f}) paddock.add(VisualShape::box, {16.0f, 1.2f, 0.2f}, fence, {0.0f, 0.6f, z});
-    for (int a = 0; a < 3; ++a)
-        beast_figure(paddock, level(k).beast,
-                     {-4.5f + 4.5f * static_cast<float>(a), 0.0f, -4.0f + 3.0f * static_cast<float>(a % 2)});
+    SceneObject& paddock = on_road(engine, numbered("Paddock", k), &root, k, herd_at, herd_side);
+    Visual& rails = paddock.add<Visual>();
+    for (float x : {-8.0f, 8.0f}) rails.add(VisualShape::box, {0.2f, 1.2f, 20.0f}, fence, {x, 0.6f, 0.0f});
+    for (float z : {-10.0f, 10.0f}) rails.add(VisualShape::box, {16.0f, 1.2f, 0.2f}, fence, {0.0f, 0.6f, z});
+    SceneObject& herd = object(engine, numbered("Herd", k), &paddock);
+    for (int a = 0; a < 3; ++a) {
+        SceneObject& animal = object(engine, numbered("Herd", k) + " animal " + std::to_string(a), &herd);
+        const float x = -4.5f + 4.5f * static_cast<float>(a);
+        animal.set_local_position({x, 0.0f, -4.0f + 3.0f * static_cast<float>(a % 2)});
+        beast_figure(animal.add<Visual>(), level(k).beast);
+    }
+    return herd;
+}
+
+// The box round some figures, in the frame of a place (the world's, by default): what a view
+// frames.
+class Extent {
+public:
+    explicit Extent(const Place& frame = {})
+        : origin_(frame.position), to_frame_(glm::inverse(from_euler_degrees({0.0f, frame.yaw, 0.0f})))
+    {
+    }
+    void add(const Visual& figure)
+    {
+        const Visual::Bounds b = figure.local_bounds();
+        const SceneObject& o = figure.object();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                   (i & 4) ? b.max.z : b.min.z};
+            const glm::vec3 p = to_frame_ * (o.position() + o.rotation() * corner - origin_);
+            lo_ = glm::min(lo_, p);
+            hi_ = glm::max(hi_, p);
+        }
+    }
+    void add_herd(const SceneObject& herd)
+    {
+        for (const SceneObject* animal : herd.children()) add(*animal->get<Visual>());
+    }
+    // Takes in another's box as it lies in that one's own frame.
+    void merge(const Extent& other)
+    {
+        lo_ = glm::min(lo_, other.lo_);
+        hi_ = glm::max(hi_, other.hi_);
+    }
+    // In the frame.
+    glm::vec3 centre() const { return (lo_ + hi_) * 0.5f; }
+    float height() const { return hi_.y - lo_.y; }
+    float width() const { return std::max(hi_.x - lo_.x, hi_.z - lo_.z); }
+
+private:
+    glm::vec3 origin_;
+    glm::quat to_frame_;
+    glm::vec3 lo_{std::numeric_limits<float>::max()};
+    glm::vec3 hi_{std::numeric_limits<float>::lowest()};
+};
+
+// Where the truck stands while the feeding on foot goes on: stopped by the arrival (its front
+// just inside the volume) in levels 0 and 2, at its start in level 4.
+Place feeding_stand(int k)
+{
+    constexpr float truck_half_length = 3.5f;
+    if (k == 4) return level(k).start;
+    return {road_point(level(k).start, level(k).arrival_at - arrival_size.z * 0.5f - truck_half_length),
+            level(k).start.yaw};
 }
 
 // A glowing ring on the ground with a post: where to go next.
@@ -184,13 +248,14 @@ void build_animalfood_scene(Engine& engine)
     food.GAMEPLAYSOUND = &sound;
 
     // Levels: root, start marker, country, the level's overview.
+    std::vector<const SceneObject*> herds;
     SceneObject& markers = object(engine, "Start markers");
     SceneObject& levels_root = object(engine, "LEVELS");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
         SceneObject& root = object(engine, numbered("LEVEL", k), &levels_root, false);
         food.LEVELS.push_back(&root);
         food.POS.push_back(&marker(engine, numbered("Truck start", k), &markers, level(k).start));
-        country(engine, root, k);
+        herds.push_back(&country(engine, root, k));
         overview(engine, numbered("Level view", k), &root, level(k).start);
     }
 
@@ -270,27 +335,29 @@ void build_animalfood_scene(Engine& engine)
         }
     }
 
-    // Cutscenes: each level's introduction, over its start and down its road.
+    // Cutscenes. Each level's introduction shows the herd waiting in its paddock, seen from the
+    // road's side of the fence, a little ahead of them, so that they face the view.
     SceneObject& cutscene_root = object(engine, "Cutscenes");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
-        const Place& start = level(k).start;
-        const glm::vec3 eye = road_point(start, 24.0f, -12.0f) + glm::vec3(0.0f, 6.0f, 0.0f);
+        Extent herd;
+        herd.add_herd(*herds[static_cast<std::size_t>(k)]);
+        const Framing shot = framing(herd.centre(), herd.height(), herd.width(),
+                                     {level(k).start.yaw + 55.0f, 12.0f, 0.25f, 0.0f, 0.0f, 3.0f});
         food.CUTSCENE.push_back(&view_from(engine, numbered("Cutscene level", k), &cutscene_root,
-                                           view_depth::cutscene, eye, start.position + glm::vec3(0.0f, 1.5f, 0.0f),
-                                           false));
+                                           view_depth::cutscene, shot.eye, shot.target, false));
     }
-    // The finishing cutscenes: the feeding done, seen from beside the truck wherever it stands
-    // (it rides on it); levels 1 and 3 over their animals.
+    // The feeding on foot ends with the herd seen from above the field, wherever the truck stands
+    // (the view rides on it; the truck stops in levels 0 and 2, and starts in level 4, a few
+    // metres short of the herd along the road), framed for all three herds fed on foot.
+    Extent fed;
+    for (int k : {0, 2, 4}) {
+        Extent herd(feeding_stand(k));
+        herd.add_herd(*herds[static_cast<std::size_t>(k)]);
+        fed.merge(herd);
+    }
+    const Framing fed_shot = framing(fed.centre(), fed.height(), fed.width(), {75.0f, 18.0f, 0.25f});
     food.finishcutscene.push_back(&view_from(engine, "Cutscene fed", &rig.truck, view_depth::cutscene,
-                                             {-4.0f, 9.0f, -6.0f}, {12.0f, 1.0f, 8.0f}, false));
-    for (int k : {1, 3}) {
-        const Place& start = level(k).start;
-        const float at = level(k).field_at;
-        food.finishcutscene.push_back(&view_from(engine, numbered("Cutscene finish", k), &cutscene_root,
-                                                 view_depth::cutscene,
-                                                 road_point(start, at - 16.0f, -6.0f) + glm::vec3(0.0f, 6.0f, 0.0f),
-                                                 road_point(start, at + 6.0f, herd_side * 0.5f), false));
-    }
+                                             fed_shot.eye, fed_shot.target, false));
 
     // The food levels 1 and 3 carry: loaded on the trailer, then laid out before the animals.
     SceneObject& feeds = object(engine, "Animal feeds");
@@ -317,6 +384,14 @@ void build_animalfood_scene(Engine& engine)
         }
         food.animalfeeds.push_back(&loaded);
         food.animalfeeds.push_back(&laid);
+        // The level ends over the food laid out before the herd, seen across the road.
+        Extent fed_here;
+        fed_here.add_herd(*herds[static_cast<std::size_t>(load.level)]);
+        fed_here.add(piles);
+        const Framing shot = framing(fed_here.centre(), fed_here.height(), fed_here.width(),
+                                     {level(load.level).start.yaw + 80.0f, 24.0f, 0.3f});
+        food.finishcutscene.push_back(&view_from(engine, numbered("Cutscene finish", load.level), &cutscene_root,
+                                                 view_depth::cutscene, shot.eye, shot.target, false));
     }
     SceneObject& fireworks = object(engine, "Fireworks");
     for (int k : {1, 3}) {

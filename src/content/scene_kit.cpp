@@ -1,5 +1,6 @@
 #include "content/scene_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -136,6 +137,19 @@ SceneObject& view_from(Engine& engine, std::string name, SceneObject* parent, in
         o.set_rotation(glm::quatLookAtLH(forward, up));  // the game looks along +Z
     }
     return o;
+}
+
+Framing framing(const glm::vec3& centre, float height, float width, const Shot& shot)
+{
+    constexpr float half_view = 30.0f * degrees;  // half the default field of view, up and down
+    const float extent = std::max(height, width * 0.4f);
+    const float distance = std::max(extent / (2.0f * std::tan(half_view) * shot.share), shot.nearest);
+    auto along = [](float yaw, float tilt) {
+        const float y = yaw * degrees, t = tilt * degrees;
+        return glm::vec3(std::sin(y) * std::cos(t), -std::sin(t), std::cos(y) * std::cos(t));
+    };
+    const glm::vec3 eye = centre - along(shot.yaw, shot.tilt) * distance;
+    return {eye, eye + along(shot.yaw + shot.turn, shot.tilt - shot.rise) * distance};
 }
 
 // ---- UI elements --------------------------------------------------------------------------------

@@ -78,6 +78,27 @@ Camera& view(SceneObject& o, int depth, float field_of_view = 60.0f);
 SceneObject& view_from(Engine& engine, std::string name, SceneObject* parent, int depth, const glm::vec3& eye,
                        const glm::vec3& target, bool active = true);
 
+// Where a view of the default field of view stands to show a subject whole: its middle `centre`,
+// `height` tall and `width` across its widest way over the ground, looked at along `yaw` (degrees
+// about the up axis, as a Place's) and `tilt` degrees down, from far enough that it fills about
+// `share` of the view's height (its width counted at four tenths, so that a long subject still
+// fits a 4:3 window), and never nearer than `nearest` metres. `turn` then swings the view that
+// many degrees about the up axis, so that the subject stands off the middle (negative: right of
+// it), and `rise` lifts it that many degrees, so that the subject stands below the middle.
+struct Shot {
+    float yaw;
+    float tilt;
+    float share;
+    float turn = 0.0f;
+    float nearest = 0.0f;
+    float rise = 0.0f;
+};
+struct Framing {
+    glm::vec3 eye;
+    glm::vec3 target;
+};
+Framing framing(const glm::vec3& centre, float height, float width, const Shot& shot);
+
 // ---- UI elements --------------------------------------------------------------------------------
 
 // Where an element stands in its parent: its point `anchor` on the parent's same point (top-left
