@@ -73,10 +73,10 @@ TEST_F(GarageCamera, ADragTurnsWithTheFingerAndThePitchStopsAtItsLimits)
         {2.0f, 0.0f, 10.0, 15.0},     // "Mouse X" × 250 × 0.02
         {0.0f, 5.0f, 0.0, 3.0},       // a positive "Mouse Y" lowers the pitch: × 120 × 0.02
         {0.0f, -5.0f, 0.0, 15.0},     // a negative one raises it
-        {0.0f, 100.0f, 0.0, -20.0},   // no lower than the lowest pitch
-        {0.0f, 1.0f, 0.0, -20.0},
-        {0.0f, -100.0f, 0.0, 80.0},   // no higher than the highest
-        {-1.0f, -1.0f, -5.0, 80.0},
+        {0.0f, 100.0f, 0.0, camera->yMinLimit},   // no lower than the lowest pitch the scene sets
+        {0.0f, 1.0f, 0.0, camera->yMinLimit},
+        {0.0f, -100.0f, 0.0, camera->yMaxLimit},  // no higher than the highest
+        {-1.0f, -1.0f, -5.0, camera->yMaxLimit},
     };
     frame(true, 0.0f, 0.0f);  // the finger goes down
     for (const Step& s : steps) {

@@ -50,19 +50,29 @@ constexpr std::array<Link, 5> links{{
 
 // The garage camera's viewpoints, each looking at its own target from `yaw` and `pitch` at the
 // orbit's distance: the whole rig, the cab, the trailer. Past a glide the orbit keeps its own yaw
-// and pitch and circles the new target.
+// and pitch and circles the new target. The targets keep near the rig's middle and low, and the
+// orbit far out with a long lens, so that at any yaw the camera stays well clear of the rig
+// (circling the cab, it passes the trailer's tail 20 m off) while the rig still fills the middle
+// of the view, standing above the skin shop.
 struct Viewpoint {
     glm::vec3 target;
     float yaw;    // degrees about the up axis; 0 looks along the truck's heading
     float pitch;  // degrees; positive looks down from above
 };
 constexpr std::array<Viewpoint, 3> viewpoints{{
-    {{0.0f, 1.5f, -4.5f}, 135.0f, 15.0f},
-    {{0.0f, 2.0f, 1.5f}, 200.0f, 10.0f},
-    {{0.0f, 1.8f, -9.0f}, 300.0f, 25.0f},
+    {{0.0f, 1.3f, -4.9f}, 135.0f, 15.0f},
+    {{0.0f, 1.3f, -2.5f}, 215.0f, 25.0f},
+    {{0.0f, 1.3f, -7.3f}, 305.0f, 25.0f},
 }};
-constexpr float garage_orbit = 14.0f;  // metres from the target: the whole rig fits the view
-constexpr float garage_glide = 0.5f;   // seconds between viewpoints
+constexpr float garage_orbit = 34.0f;        // metres from the target
+constexpr float garage_lens = 31.0f;         // degrees, up and down
+constexpr float garage_glide = 0.5f;         // seconds between viewpoints
+// The drag's pitch: from low, where the camera stands at about the rig's roof (so that the ways it
+// eases or glides between two of its places pass over the rig, metres clear of it), to a view
+// from above that still shows the rig at a slant rather than only its roofs, its near end above
+// the skin shop along the bottom.
+constexpr float garage_lowest_pitch = 3.0f;
+constexpr float garage_highest_pitch = 30.0f;
 
 // The skins' prices, in shop order (artwork's truck skins); the first is free.
 constexpr std::array<std::int32_t, truck_skin_count> skin_prices{0, 500, 1000, 1500, 2500, 4000};
@@ -124,16 +134,32 @@ SceneObject& level_panel(Engine& engine, SceneObject& parent, const std::string&
     return p;
 }
 
-// The truck on show behind the menus and in the garage, wearing the program-wide truck material,
-// which it returns.
-std::shared_ptr<Material> showroom(Engine& engine)
+// The truck on show behind the menus and in the garage, wearing the program-wide truck material.
+// The floor reaches out far enough that its edge lies near the horizon from every garage view.
+struct Showroom {
+    std::shared_ptr<Material> skin;
+    const SceneObject& truck;
+};
+Showroom showroom(Engine& engine)
 {
     SceneObject& room = object(engine, "Showroom");
-    shape(object(engine, "Showroom floor", &room), VisualShape::plane, {60.0f, 0.0f, 60.0f}, palette::showroom_floor);
+    shape(object(engine, "Showroom floor", &room), VisualShape::plane, {240.0f, 0.0f, 240.0f},
+          palette::showroom_floor);
     SceneObject& truck = object(engine, "Showroom truck", &room);
     SceneObject& trailer = object(engine, "Showroom trailer", &room);
     trailer.set_position({0.0f, 0.0f, -trailer_distance});
-    return truck_figures(engine, truck, trailer);
+    return {truck_figures(engine, truck, trailer), truck};
+}
+
+// The main menu's view of the showroom: the truck seen from ahead and to its left, nose towards
+// the menu's buttons and the trailer trailing away behind it, standing right of them, between the
+// coin balance above and the links below, at every window shape (the field of view is fixed up
+// and down, so the narrowest, 4:3, decides how far right it may stand).
+Framing menu_shot(const SceneObject& truck)
+{
+    const Visual::Bounds b = truck.get<Visual>()->local_bounds();
+    const glm::vec3 size = b.max - b.min;
+    return framing(truck.position() + (b.min + b.max) * 0.5f, size.y, size.z, {155.0f, 14.0f, 0.12f, -30.0f});
 }
 
 // The garage camera (off until the garage opens) with its viewpoints and their targets. The
@@ -142,10 +168,12 @@ CameraGarageController& garage_camera(Engine& engine)
 {
     SceneObject& points = object(engine, "Garage viewpoints");
     SceneObject& camera = object(engine, "Garage camera", nullptr, false);
-    view(camera, view_depth::overview);
+    view(camera, view_depth::overview, garage_lens);
     CameraGarageController& garage = camera.add<CameraGarageController>();
     garage.transitionDuration = garage_glide;
     garage.distance = garage_orbit;
+    garage.yMinLimit = garage_lowest_pitch;
+    garage.yMaxLimit = garage_highest_pitch;
     for (std::size_t i = 0; i < viewpoints.size(); ++i) {
         const Viewpoint& v = viewpoints[i];
         const glm::quat look = from_euler_degrees({v.pitch, v.yaw, 0.0f});
@@ -209,10 +237,11 @@ void build_mainmenu_scene(Engine& engine)
     menu.s11 = pictures::sound_on.name;
     menu.s22 = pictures::sound_off.name;
 
-    // The menu's view of the showroom, and the garage's closer one.
-    const std::shared_ptr<Material> truck_skin = showroom(engine);
-    menu.CUTSCENE = &view_from(engine, "Menu cutscene", nullptr, view_depth::overview, {10.0f, 4.5f, 12.0f},
-                               {0.0f, 1.5f, -2.0f});
+    // The menu's view of the showroom, and the garage's own.
+    const Showroom room = showroom(engine);
+    const Framing menu_view = menu_shot(room.truck);
+    menu.CUTSCENE =
+        &view_from(engine, "Menu cutscene", nullptr, view_depth::overview, menu_view.eye, menu_view.target);
     CameraGarageController& garage_view = garage_camera(engine);
     menu.camer = &garage_view.object();
     SceneObject& music = object(engine, "Menu sound");
@@ -283,7 +312,7 @@ void build_mainmenu_scene(Engine& engine)
     // Both ways out take a skin that was only previewed off the truck first.
     SceneObject& garage = screen(engine, "Garage", &ui, false);
     PlayerSelectionController_QZT& shop = garage.add<PlayerSelectionController_QZT>();
-    shop.carMaterial = truck_skin;
+    shop.carMaterial = room.skin;
     text(engine, "Garage title", &garage, {top, {800.0f, 130.0f}, {0.0f, 50.0f}}, "Garage", heading)
         .object()
         .add<typewriterUI>()
