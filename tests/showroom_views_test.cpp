@@ -131,8 +131,17 @@ TEST_F(Showroom, TheGarageCameraShowsTheTruckFromEveryViewpointAtEveryPitchAllTh
     };
     for (int viewpoint = 0; viewpoint < 3; ++viewpoint) {
         if (viewpoint > 0) {
+            // The glide keeps clear of the rig all the way.
             ASSERT_TRUE(driver.click("MoveToNextPosition"));
-            ASSERT_TRUE(driver.run_until([&] { return !garage.isMoving; }, 1.0));
+            float nearest = 1e9f;
+            ASSERT_TRUE(driver.run_until(
+                [&] {
+                    for (const Visual* part : {truck, trailer})
+                        nearest = std::min(nearest, testing::clearance(*part, garage.object().position()));
+                    return !garage.isMoving;
+                },
+                1.0));
+            EXPECT_GE(nearest, 2.0f) << "gliding to viewpoint " << viewpoint;
         }
         ASSERT_EQ(garage.currentIndex, viewpoint);
         for (int step = 0; step <= 6; ++step)
