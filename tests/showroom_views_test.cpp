@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,6 +17,7 @@
 #include "platform/frame_view.h"
 #include "shell/mainmenu.h"
 #include "support/camera_view.h"
+#include "support/inspected.h"
 
 namespace wh {
 namespace {
@@ -35,17 +35,7 @@ protected:
         trailer = engine.find_object("Showroom trailer")->get<Visual>();
     }
 
-    // A number the inspector reads, private fields included.
-    double read(const std::string& path)
-    {
-        auto value = driver.inspector().resolve(path);
-        if (auto* why = std::get_if<std::string>(&value)) {
-            ADD_FAILURE() << path << ": " << *why;
-            return 0;
-        }
-        const InspectValue& v = std::get<InspectValue>(value);
-        return v.kind == InspectValue::Kind::integer ? static_cast<double>(v.integer) : v.number;
-    }
+    double read(const std::string& path) { return testing::inspected_number(driver, path); }
 
     // The rig's box on the screen, and how much of the view's height its visible part takes.
     static ScreenBox seen(const Camera& camera, float aspect, const std::vector<const Visual*>& parts)
