@@ -336,7 +336,7 @@ void build_animalfood_scene(Engine& engine)
     }
 
     // Cutscenes. Each level's introduction shows the herd waiting in its paddock, seen from the
-    // road's side of the fence, a little ahead of them, so that they face the view.
+    // road's side of the fence and in front of them, so that they face the view.
     SceneObject& cutscene_root = object(engine, "Cutscenes");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
         Extent herd;
@@ -384,7 +384,7 @@ void build_animalfood_scene(Engine& engine)
         }
         food.animalfeeds.push_back(&loaded);
         food.animalfeeds.push_back(&laid);
-        // The level ends over the food laid out before the herd, seen across the road.
+        // The level ends over the food laid out before the herd, seen from above the road.
         Extent fed_here;
         fed_here.add_herd(*herds[static_cast<std::size_t>(load.level)]);
         fed_here.add(piles);

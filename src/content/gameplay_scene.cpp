@@ -127,9 +127,9 @@ void country(Engine& engine, SceneObject& root, int k)
 
 // An animal's cutscene watches it from the roadside beyond it, a little towards the truck that
 // stops for it: the animal stands in profile right of and below the middle, facing the truck on
-// the road behind, and nothing of the truck comes between (the truck stops with its front a few metres
-// short of the animal, however fast it came). A low animal is looked at from higher up, so that
-// it shows against the grass as more than a line.
+// the road behind, and nothing of the truck comes between (the truck stops with its front a few
+// metres short of the animal, however fast it came). A low animal is looked at from higher up,
+// so that it shows against the grass as more than a line.
 Framing animal_shot(const SceneObject& animal, const Place& road)
 {
     const Visual::Bounds b = animal.get<Visual>()->local_bounds();
