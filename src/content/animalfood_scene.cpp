@@ -271,12 +271,13 @@ void build_animalfood_scene(Engine& engine)
         checkpoint_figure(m.add<Visual>(), 5.0f);
         return m;
     };
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 0", food.LEVELS[0], 0, false));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 1", food.LEVELS[1], 1, false));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 2", food.LEVELS[2], 2, false));
-    food.CHECKPOINT.push_back(&field_marker(2));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 3", food.LEVELS[3], 3, false));
-    food.CHECKPOINT.push_back(&field_marker(4));
+    SceneObject& arrival_0 = arrival(engine, "Arrival 0", food.LEVELS[0], 0, false);
+    SceneObject& arrival_1 = arrival(engine, "Arrival 1", food.LEVELS[1], 1, false);
+    SceneObject& arrival_2 = arrival(engine, "Arrival 2", food.LEVELS[2], 2, false);
+    SceneObject& field_2 = field_marker(2);
+    SceneObject& arrival_3 = arrival(engine, "Arrival 3", food.LEVELS[3], 3, false);
+    for (SceneObject* checkpoint : {&arrival_0, &arrival_1, &arrival_2, &field_2, &arrival_3, &field_marker(4)})
+        food.CHECKPOINT.push_back(checkpoint);
     // Level 4 has no drive; its arrival stands down the road for a truck set going by the
     // resume control, and does nothing there but hold it.
     SceneObject& level4_arrival = arrival(engine, "Arrival 4", food.LEVELS[4], 4, true);
@@ -404,12 +405,11 @@ void build_animalfood_scene(Engine& engine)
     // User interface, in drawing order.
     SceneObject& ui = screen(engine, "UI", nullptr);
     food.CANVAS = &driving_controls(engine, ui, food);
-    // The way to the next stop: each drive's arrival, the food fields shown on foot, and level 4's
-    // arrival down the road.
+    // The way to the next stop the truck can make: each drive's arrival, and level 4's down the
+    // road (the food fields' markers are for the walk, not the drive).
     NextStop& next_stop = driving_hud(engine, *food.CANVAS, rig.truck);
-    for (std::size_t i = 0; i < food.CHECKPOINT.size(); ++i)
-        next_stop.stops.push_back(&food.CHECKPOINT[static_cast<long long>(i)]);
-    next_stop.stops.push_back(&level4_arrival);
+    for (SceneObject* arrival : {&arrival_0, &arrival_1, &arrival_2, &arrival_3, &level4_arrival})
+        next_stop.stops.push_back(arrival);
     OnFootControls& walking = walking_controls(engine, ui, food);
     walking.walkers.push_back(&farmer_walks);
     walking.walkers.push_back(&feeder_walks);
