@@ -7,12 +7,12 @@ namespace wh::content {
 
 namespace {
 
-constexpr std::array<const Picture*, 17> named{
+constexpr std::array<const Picture*, 18> named{
     &pictures::panel,          &pictures::button,      &pictures::bar,         &pictures::bar_track,
     &pictures::text_field,     &pictures::arrow_left,  &pictures::arrow_right, &pictures::pedal_accelerate,
     &pictures::pedal_brake,    &pictures::steering_wheel, &pictures::joystick, &pictures::coin,
     &pictures::lock,           &pictures::sound_on,    &pictures::sound_off,   &pictures::level_locked,
-    &pictures::level_open,
+    &pictures::level_open,     &pictures::walking_stick,
 };
 
 // Each skin is a paint of its own; the later, dearer ones add a pattern.

@@ -35,6 +35,9 @@ inline constexpr Picture pedal_brake{"pedal_brake", {ImageRole::picture, Icon::b
 inline constexpr Picture steering_wheel{"steering_wheel",
                                         {ImageRole::picture, Icon::steering_wheel, DrivingControl::wheel}};
 inline constexpr Picture joystick{"joystick", {ImageRole::picture, Icon::joystick, DrivingControl::joystick}};
+// On foot: the stick that walks the walker.
+inline constexpr Picture walking_stick{"walking_stick",
+                                       {ImageRole::picture, Icon::joystick, DrivingControl::walking_stick}};
 // The menus.
 inline constexpr Picture coin{"coin", {ImageRole::picture, Icon::coin}};
 inline constexpr Picture lock{"lock", {ImageRole::picture, Icon::lock}};

@@ -9,6 +9,7 @@
 #include "content/scene_kit.h"
 #include "platform/audio_source.h"
 #include "level/loading.h"
+#include "level/next_stop.h"
 #include "transport/gameplay.h"
 #include "transport/next_trigger.h"
 #include "transport/player_collision.h"
@@ -210,8 +211,10 @@ void build_gameplay_scene(Engine& engine)
         face(dust.object(), road_point(start, dust_distance), start.yaw);
         shape(dust.object(), VisualShape::plane, {dust_size.x, 0.0f, dust_size.z}, palette::dust, {0.0f, 0.04f, 0.0f});
     }
+    std::array<SceneObject*, levels.size()> gates{};
     for (int k : wall_levels) {
         Collider& gate = volume(engine, numbered("Wall volume", k), &game.LEVELS[k], "wall", wall_size);
+        gates[static_cast<std::size_t>(k)] = &gate.object();
         face(gate.object(), road_point(level(k).start, wall_distance), level(k).start.yaw);
         gate_figure(gate.object().add<Visual>(), wall_size.x);
     }
@@ -281,6 +284,14 @@ void build_gameplay_scene(Engine& engine)
     // User interface, in drawing order.
     SceneObject& ui = screen(engine, "UI", nullptr);
     game.canvas = &driving_controls(engine, ui, game);
+    // The stops of each level in the order the truck meets them: the gate, the animal, the finish.
+    NextStop& next_stop = driving_hud(engine, *game.canvas, rig.truck);
+    for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
+        if (SceneObject* gate = gates[static_cast<std::size_t>(k)]) next_stop.stops.push_back(gate);
+        for (std::size_t a = 0; a < animals.size(); ++a)
+            if (animals[a].level == k) next_stop.stops.push_back(&game.cubes[static_cast<long long>(a)]);
+        next_stop.stops.push_back(&game.FINISHPOINT[k]);
+    }
     game.skipbutton = &skip_button(engine, ui, game);
     game.cutsceneskip = &fast_forward_panel(engine, ui, game);
     // Each instruction panel's button leads on to driving.

@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/figures.h"
+#include "level/coin_count.h"
+#include "level/next_stop.h"
 #include "platform/follow_camera.h"
 #include "platform/materials.h"
 #include "platform/on_screen_controls.h"
@@ -329,6 +331,21 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
     pedals(engine, stick);
     for (SceneObject* scheme : {&touch, &tilt, &wheel, &stick}) controls.schemes.push_back(scheme);
     return canvas;
+}
+
+NextStop& driving_hud(Engine& engine, SceneObject& controls, SceneObject& truck)
+{
+    using namespace ui_style;
+    // Below the top banners' band, right of the advert warning and left of the top row's buttons.
+    SceneObject& hud = panel(engine, "Driving HUD", &controls, {top, {580.0f, 100.0f}, {20.0f, 110.0f}}, true);
+    image(engine, "Coins icon", &hud, {left, {64.0f, 64.0f}, {14.0f, 0.0f}}, pictures::coin);
+    Text& coins = text(engine, "Coins", &hud, {left, {130.0f, 90.0f}, {86.0f, 0.0f}}, "", body);
+    hud.add<CoinCount>().count = &coins;
+    Text& way = text(engine, "Next stop", &hud, {right, {350.0f, 90.0f}, {-12.0f, 0.0f}}, "", body);
+    NextStop& next = hud.add<NextStop>();
+    next.truck = &truck;
+    next.distance = &way;
+    return next;
 }
 
 SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler)

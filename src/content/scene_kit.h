@@ -25,6 +25,10 @@
 #include "content/artwork.h"
 #include "level/loading.h"
 
+namespace wh {
+class NextStop;
+}
+
 namespace wh::content {
 
 // ---- Objects ------------------------------------------------------------------------------------
@@ -189,6 +193,9 @@ SceneObject& overview(Engine& engine, std::string name, SceneObject* parent, con
 // The driving controls (off): pause, camera and control-change buttons, and the on-screen
 // controls of the four schemes, the chosen one shown.
 SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& controller);
+// The driving controls' head-up display, at the top between the corners: the player's coins and
+// the way to the next stop from `truck`, whose stops the scene fills in.
+NextStop& driving_hud(Engine& engine, SceneObject& controls, SceneObject& truck);
 // The skip button (off), bound to the mode's skip handler (SKIP in transport, skip in feeding).
 SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler = "SKIP");
 // The panel shown while a skipped cutscene runs fast (off), its OK bound to ok.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/audio_source.h"
@@ -332,8 +333,25 @@ bool FrameView::mark_pointer()
         changed |= put(e.hovered, hovered);
         changed |= put(e.pressed, hovered && e.button == held_on_);
         changed |= put(e.focused, e.field != nullptr && e.field == focus_);
+        const bool held = stick_ != nullptr && e.object == stick_ && is_stick(e.control);
+        changed |= put(e.knob, held ? stick_offset(e.rect, stick_at_) : glm::vec2(0.0f));
     }
     return changed;
+}
+
+void FrameView::set_stick(const SceneObject* stick, const glm::vec2& at)
+{
+    stick_ = stick;
+    stick_at_ = at;
+    if (mark_pointer()) moved();
+}
+
+glm::vec2 FrameView::stick_offset(const ScreenRect& rect, const glm::vec2& at)
+{
+    const glm::vec2 half = glm::max(rect.size() * 0.5f, glm::vec2(1.0f));
+    const glm::vec2 off = (at - rect.centre()) / half;
+    const float length = glm::length(off);
+    return length > 1.0f ? off / length : off;
 }
 
 void FrameView::set_pointer(const Button* hovered, const Button* held_on)

@@ -21,7 +21,8 @@
 // rectangle on it maps to the window by one scale (to_window).
 //
 // revision() moves exactly when something drawn changes: a part, an element, the camera, the
-// adverts, or the pointer's hover and press and the focused field the front end reports. A
+// adverts, or the pointer's hover and press, the stick it holds and the focused field the front
+// end reports. A
 // front end draws only when it moved. Sounds are heard, not drawn: they do not move it.
 //
 // The build keeps its buffers from frame to frame and finds the model's visuals, cameras, UI
@@ -91,6 +92,9 @@ struct FrameElement {
     Icon icon = Icon::none;
     std::uint8_t variant = 0;
     DrivingControl control = DrivingControl::none;
+    // A stick's knob (is_stick): where the finger holding it is from its middle, each axis -1..1
+    // of its half size (y down), kept within the unit circle; 0 while no finger holds it.
+    glm::vec2 knob{0.0f};
     Colour colour;
     float fill = 1.0f;  // 0..1
 
@@ -189,6 +193,16 @@ public:
     // held; nullptr otherwise), and the text field typed into. Marks the elements at once.
     void set_pointer(const Button* hovered, const Button* held_on);
     void set_focus(const TextBase* field);
+    // The stick a finger holds (the element of `stick`, its object; nullptr: none) and where the
+    // finger is now, on the canvas: its knob follows the finger.
+    void set_stick(const SceneObject* stick, const glm::vec2& at);
+    // The driving controls a finger holds once it went down on them, wherever it moves.
+    static bool is_stick(DrivingControl control)
+    {
+        return control == DrivingControl::joystick || control == DrivingControl::walking_stick;
+    }
+    // How far a finger at `at` pushes a stick laid out at `rect`: FrameElement::knob.
+    static glm::vec2 stick_offset(const ScreenRect& rect, const glm::vec2& at);
 
     // ---- Sound
     std::span<const SoundStart> sounds() const { return sounds_; }
@@ -228,6 +242,8 @@ private:
     const Button* hovered_ = nullptr;
     const Button* held_on_ = nullptr;
     const TextBase* focus_ = nullptr;
+    const SceneObject* stick_ = nullptr;
+    glm::vec2 stick_at_{0.0f};
 
     std::vector<SoundStart> sounds_;
     bool music_ = false;

@@ -20,7 +20,7 @@ std::span<const char* const> enum_names(Icon)
 std::span<const char* const> enum_names(DrivingControl)
 {
     static constexpr const char* names[] = {"none", "steer_left", "steer_right", "accelerator", "brake", "wheel",
-                                            "joystick"};
+                                            "joystick", "walking_stick"};
     return names;
 }
 

@@ -40,8 +40,18 @@ enum class Icon : unsigned char {
 };
 std::span<const char* const> enum_names(Icon);
 
-// Which on-screen driving control an image is: a finger held on it drives.
-enum class DrivingControl : unsigned char { none, steer_left, steer_right, accelerator, brake, wheel, joystick };
+// Which on-screen driving control an image is: a finger held on it drives (the walking stick
+// walks whoever is on foot). A finger that goes down on a stick holds it until it lifts.
+enum class DrivingControl : unsigned char {
+    none,
+    steer_left,
+    steer_right,
+    accelerator,
+    brake,
+    wheel,
+    joystick,
+    walking_stick,
+};
 std::span<const char* const> enum_names(DrivingControl);
 
 // How a surface is covered, on top of its colour.

@@ -1,7 +1,7 @@
 // The real window under a display (Xvfb with Mesa's software renderer in scripts/test): scripted
 // sessions played through it, checked on their screenshots as a player would see them — a first
-// launch (whose recording is replayed headless), the menu's adverts, the garage's skins — and a
-// second window on a data folder in use. ctest runs each session's tests as a test of its own
+// launch (whose recording is replayed headless), the menu's adverts, the garage's skins, a
+// feeding level on foot — and a second window on a data folder in use. ctest runs each session's tests as a test of its own
 // (--gtest_filter=SUITE.*), so the sessions play side by side.
 
 #include <gtest/gtest.h>
@@ -63,6 +63,12 @@ public:
     {
         return {"garage_skin_in_the_window", {{"44", "garage_skin.png"}, {"56", "level_skin.png"}}};
     }
+};
+
+// Feeding level 2 on foot: the farmer has walked onto his first piece of cow grass by about 14 s.
+class OnFootInTheWindow : public PlayedInTheWindow<OnFootInTheWindow> {
+public:
+    static Session session() { return {"on_foot_in_the_window", {{"14.6", "on_foot.png"}}, false, "AnimalFood"}; }
 };
 
 TEST_F(FirstLaunchInTheWindow, TheSplashShowsItsLoadingBar)
@@ -178,6 +184,30 @@ TEST_F(FirstLaunchInTheWindow, TheRecordedSessionReplaysHeadless)
     session << in.rdbuf();
     EXPECT_NE(session.str().find("expect scene == \"GAMEPLAY\""), std::string::npos) << session.str();
     EXPECT_NE(session.str().find("drive 1 0 4"), std::string::npos) << session.str();
+}
+
+// The farmer stands in the middle of the picture, whole and in the open, his turban and clothes
+// showing; the walking stick and the pause button in their corners, the food gathered written
+// up top left.
+TEST_F(OnFootInTheWindow, TheWalkerIsInTheMiddleOfThePictureWithTheWalkingControls)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("on_foot.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb turban = hex(0xD84B20);
+    constexpr Rgb clothes = hex(0x989890);  // his light clothes on the side turned from the sun
+    constexpr Rgb grass = hex(0x62943F);
+    const double middle_turban = p.share(0.44, 0.36, 0.56, 0.50, turban, 48);
+    const double middle_clothes = p.share(0.44, 0.40, 0.56, 0.66, clothes, 24);
+    EXPECT_GT(middle_turban, 0.01) << "no turban in the middle";
+    EXPECT_GT(middle_clothes, 0.04) << "no clothes in the middle";
+    // Whole: the picture round him is the field, not him cut off by the edge or hidden by the truck.
+    EXPECT_LT(p.share(0.0, 0.3, 0.3, 0.6, turban, 48), 0.001);
+    EXPECT_LT(p.share(0.7, 0.3, 1.0, 0.6, turban, 48), 0.001);
+    EXPECT_GT(p.share(0.35, 0.62, 0.65, 0.72, grass, 45), 0.3) << "what he stands on";
+    EXPECT_GT(p.share(0.88, 0.09, 0.98, 0.23, button), 0.5);  // Pause, top right
+    EXPECT_GT(p.share(0.03, 0.2, 0.2, 0.33, white), 0.05);   // the food gathered
+    EXPECT_GT(p.share(0.03, 0.65, 0.2, 0.95, white), 0.05);  // the walking stick's ring
 }
 
 TEST(SecondWindow, OnTheSameDataFolderSaysSoInsteadOfPlaying)

@@ -185,7 +185,7 @@ void wheel(const Pen& p)
     p.disc(0.0f, 0.0f, 0.22f, ink);
 }
 
-void stick(const Pen& p)
+void stick(const Pen& p, const glm::vec2& knob)
 {
     p.ring(0.0f, 0.0f, 0.82f, ink, 0.07f);
     constexpr float r = 0.6f, s = 0.12f;
@@ -193,8 +193,10 @@ void stick(const Pen& p)
     p.triangle(0.0f, r + s, -s, r - s * 0.4f, s, r - s * 0.4f, ink);
     p.triangle(-r - s, 0.0f, -r + s * 0.4f, -s, -r + s * 0.4f, s, ink);
     p.triangle(r + s, 0.0f, r - s * 0.4f, -s, r - s * 0.4f, s, ink);
-    p.disc(0.0f, 0.0f, 0.34f, ink);
-    p.disc(0.0f, 0.0f, 0.2f, Colour::hex(0xD0D0D0));
+    // The knob under the finger, its edge at the ring when pushed all the way.
+    const glm::vec2 at = knob * 0.48f;
+    p.disc(at.x, at.y, 0.34f, ink);
+    p.disc(at.x, at.y, 0.2f, Colour::hex(0xD0D0D0));
 }
 
 void face(const Pen& p, std::uint8_t variant)
@@ -331,7 +333,7 @@ void IconPainter::paint(ImDrawList& list, Icon icon, std::uint8_t variant, const
     case Icon::steer_left: arrow(pen, -1.0f); break;
     case Icon::steer_right: arrow(pen, 1.0f); break;
     case Icon::steering_wheel: wheel(pen); break;
-    case Icon::joystick: stick(pen); break;
+    case Icon::joystick: stick(pen, style.knob); break;
     case Icon::avatar: face(pen, variant); break;
     case Icon::flag: flag(pen, variant); break;
     case Icon::level_open: open_mark(pen); break;

@@ -24,6 +24,7 @@ struct IconStyle {
     float shade = 1.0f;  // a button's light: below 1 for pressed or not interactable
     float alpha = 1.0f;
     float rounding = 0.0f;  // of the tile's corners, in window pixels
+    glm::vec2 knob{0.0f};   // a stick's knob, pushed this far from the middle (FrameElement::knob)
 };
 
 class IconPainter {

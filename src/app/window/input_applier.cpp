@@ -58,18 +58,17 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
     }
     // Keys typed into a field drive nothing.
     const DriveKeys held = typing() ? DriveKeys{} : held_keys;
-    // While someone walks, the keys walk them and the truck stands.
+    const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_.covering(engine_);
+    const DriveInput on_screen = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
+    // While someone walks, the keys and the controls walk them and the truck stands.
     Walker* walker = engine_.find_component<Walker>();
     if (walker != nullptr) {
-        const DriveInput input = DrivingInput::combine(held, {});
+        const DriveInput input = walker->held() ? DriveInput{} : DrivingInput::combine(held, on_screen);
         walker->throttle = input.throttle;
         walker->steering = input.steering;
     }
     if (VehicleController* truck = DrivingInput::truck(engine_)) {
-        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_.covering(engine_);
-        const DriveInput input =
-            walker != nullptr ? DriveInput{}
-                              : DrivingInput::combine(held, DrivingInput::on_screen(view_, pointer_, on_controls, window));
+        const DriveInput input = walker != nullptr ? DriveInput{} : DrivingInput::combine(held, on_screen);
         truck->throttle = input.throttle;
         truck->steering = input.steering;
     }
@@ -136,9 +135,15 @@ void InputApplier::typed(TextBase& field)
     if (recorder_ != nullptr) recorder_->typed(field.object().name(), field.text);
 }
 
+void InputApplier::mark_stick(const glm::vec2& window)
+{
+    view_.set_stick(pointer_held_ ? stick_ : nullptr, FrameView::to_canvas(pointer_, window));
+}
+
 void InputApplier::move(const PlayerInput::PointerMove& move, const glm::vec2& window)
 {
     pointer_ = move.at;
+    if (stick_ != nullptr) mark_stick(window);
     if (touch_held_) {
         const float per_pixel = drag_axis_per_canvas_pixel / std::max(UiRect::scale(window), 0.01f);
         drag_ += move.moved * per_pixel;
@@ -161,7 +166,9 @@ void InputApplier::down(const glm::vec2& at, const glm::vec2& window)
     }
     focused_ = hit.element != nullptr ? hit.element->field : nullptr;
     if (typing()) return;
-    // Anywhere else the finger is on the touch controls.
+    // Anywhere else the finger is on the touch controls, and it may take hold of a stick.
+    stick_ = DrivingInput::stick_at(view_, pointer_, window);
+    mark_stick(window);
     touch_held_ = true;
     touch_press_pending_ = true;
     touch_release_pending_ = false;
@@ -172,6 +179,10 @@ void InputApplier::up(const glm::vec2& at, const glm::vec2& window)
 {
     pointer_ = at;
     pointer_held_ = false;
+    if (stick_ != nullptr) {
+        stick_ = nullptr;
+        mark_stick(window);
+    }
     if (touch_held_) {
         touch_held_ = false;
         touch_release_pending_ = true;

@@ -8,8 +8,10 @@
 // A press anywhere else is a finger on the touch controls: down at the next step, dragging by
 // drag_axis_per_canvas_pixel per canvas pixel moved, up at the step after it lifts. Over a
 // full-screen advert only its close button answers. Escape pauses a level and resumes it. The
-// driving keys walk the active walker while there is one, and drive the truck otherwise; a
-// finger held on the on-screen controls drives too.
+// driving keys and a finger held on the on-screen controls walk the active walker while there is
+// one, and drive the truck otherwise; a walker held by the level (paused) gets no input at all.
+// A finger that goes down on a stick holds it until it lifts, and the view shows the stick's
+// knob under the finger.
 
 #include <functional>
 
@@ -75,6 +77,7 @@ private:
     void up(const glm::vec2& at, const glm::vec2& window);
     void background(bool on);
     void typed(TextBase& field);
+    void mark_stick(const glm::vec2& window);
 
     PlayDriver& driver_;
     Engine& engine_;
@@ -89,6 +92,8 @@ private:
     bool pointer_held_ = false;
     Ref<Button> pressed_;
     Ref<TextBase> focused_;
+    // Only ever compared with the view's elements, which hold live objects.
+    const SceneObject* stick_ = nullptr;
     bool touch_held_ = false;
     bool touch_press_pending_ = false;
     bool touch_release_pending_ = false;

@@ -122,7 +122,7 @@ void UiPainter::draw(const FrameView& view, ImDrawList& list, const glm::vec2& w
                 if (e.focused) list.AddRect(im(min), im(max), colour_of(focus_outline), round * 0.6f, 0, 4.0f * scale);
                 break;
             case ImageRole::picture: {
-                const IconStyle style{shade, alpha, round * 0.7f};
+                const IconStyle style{shade, alpha, round * 0.7f, e.knob};
                 const bool beside = is_button && !e.label.empty() && (max.x - min.x) > icon_beside_label * (max.y - min.y);
                 if (beside) {
                     // The button's tile under both, the icon in a square at its left.
