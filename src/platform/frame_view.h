@@ -10,8 +10,10 @@
 //           texture's look already applied: opaque parts grouped by shape, so that parts sharing
 //           a mesh can be drawn together, then the translucent ones farthest first.
 //   UI      every UI element active in the hierarchy, in draw order (ui_draw_order), with its
-//           rectangle on the canvas, its image's role, its text, its button's label and state,
-//           and the handles a front end taps (Button) or types into (TextBase).
+//           rectangle on the canvas, its image's role, whether it is marked as the player's
+//           choice, how far a steering wheel turns and where a stick's knob stands (from the
+//           running truck's input), its text, its button's label and state, and the handles a
+//           front end taps (Button) or types into (TextBase).
 //   sound   the sounds started since the last build, whether music or an ambience is playing,
 //           and the player's sound setting (Services::sound_on).
 //   adverts the full-screen advert on screen and the banners shown.
@@ -93,6 +95,11 @@ struct FrameElement {
     DrivingControl control = DrivingControl::none;
     Colour colour;
     float fill = 1.0f;  // 0..1
+    bool selected = false;  // the player's current choice among its like
+    // A steering wheel's turn, radians clockwise, and a stick's knob, -1..1 each way from its
+    // middle (+y down): the running truck's steering and throttle as its controls show them.
+    float turn = 0.0f;
+    glm::vec2 knob{0.0f};
 
     // Its text, when it has one: as written (a rich text keeps its size mark-up).
     TextStyle text_style = TextStyle::none;
@@ -142,6 +149,9 @@ struct FrameAdvert {
 };
 
 // ---- The view -------------------------------------------------------------------------------
+
+// A steering wheel at full lock turns this far either way (radians).
+inline constexpr float wheel_full_turn = 2.0f;
 
 class FrameView {
 public:
