@@ -328,10 +328,11 @@ SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller,
 SceneObject& fast_forward_panel(Engine& engine, SceneObject& ui, Component& controller)
 {
     using namespace ui_style;
-    // Along the bottom, clear of the instruction panel that comes up while the game still runs fast.
+    // Along the bottom, clear of the instruction panel that comes up while the game still runs
+    // fast; its button says what it does, beside the instruction's own.
     SceneObject& p = panel(engine, "Fast-forward panel", &ui, {bottom, {840.0f, 190.0f}, {0.0f, -40.0f}});
-    text(engine, "Fast-forward text", &p, {left, {460.0f, 110.0f}, {40.0f, 0.0f}}, "Fast-forwarding");
-    button(engine, "OK", &p, {right, {280.0f, 140.0f}, {-30.0f, 0.0f}}, "OK", controller, "ok");
+    text(engine, "Fast-forward text", &p, {left, {390.0f, 110.0f}, {30.0f, 0.0f}}, "Fast-forwarding");
+    button(engine, "OK", &p, {right, {390.0f, 140.0f}, {-30.0f, 0.0f}}, "Normal speed", controller, "ok");
     return p;
 }
 

@@ -24,6 +24,7 @@ constexpr BannerSlot banner_slots[] = {
     {wh::BannerPosition::bottom_left},  // 2
 };
 
+constexpr Colour advert_card = Colour::hex(0x12263F);
 constexpr Pin message_panel{centre, {1000.0f, 520.0f}, {0.0f, 0.0f}};
 constexpr Pin message_title{top, {900.0f, 120.0f}, {0.0f, 50.0f}};
 constexpr Pin message_words{centre, {900.0f, 120.0f}, {0.0f, -10.0f}};
@@ -50,8 +51,11 @@ void advertising(Engine& engine)
 
     // Off at start; the manager switches each one.
     ads.blackScreen = &screen(engine, "Advert cover", &holder, false, Colour::hex(0x000000));
+    // Its words on a card of their own, so that nothing the screen behind shows reads through
+    // them (a loading screen's "Loading", a name being typed).
     SceneObject& loading = screen(engine, "Advert loading panel", &holder, false, shade);
-    text(engine, "Advert loading words", &loading, {centre, {1200.0f, 140.0f}}, "An advert is coming up", heading);
+    SceneObject& card = panel(engine, "Advert loading card", &loading, {centre, {1320.0f, 300.0f}}, true, advert_card);
+    text(engine, "Advert loading words", &card, {centre, {1200.0f, 140.0f}}, "An advert is coming up", heading);
     ads.loadingAdPanel = &loading;
     ads.rewardGarentedPanel = &message(engine, holder, ads, "Reward panel", "Reward granted",
                                        "Thanks for watching!", "closeRewardGarentedPanel");
