@@ -385,7 +385,8 @@ void build_mainmenu_scene(Engine& engine)
     menu.loading = &loading_panel(engine, ui, "Level panels loading");
     // The level's loading overlay counts up to 100 per cent over the wait before the level loads.
     SceneObject& level_loading = loading_panel(engine, ui, "Level loading");
-    Text& percent = text(engine, "Level loading percent", &level_loading, {centre, {400.0f, 100.0f}, {0.0f, 130.0f}},
+    SceneObject& card = *level_loading.children().front();  // under "Loading", on its card
+    Text& percent = text(engine, "Level loading percent", &card, {bottom, {400.0f, 100.0f}, {0.0f, -50.0f}},
                          "0%", label);
     TextProgressAnimation& count = percent.object().add<TextProgressAnimation>();
     count.progressText = &percent;

@@ -380,8 +380,12 @@ SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller)
 
 SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name)
 {
+    // The screen behind shows dimmed; the words stand on a card of their own, so that nothing
+    // behind reads through them.
     SceneObject& p = screen(engine, name, &ui, false, ui_style::shade);
-    text(engine, name + " text", &p, {ui_style::centre, {700.0f, 140.0f}}, "Loading", ui_style::heading);
+    SceneObject& card = panel(engine, name + " card", &p, {ui_style::centre, loading_card, {0.0f, 40.0f}}, true,
+                              ui_style::card_fill);
+    text(engine, name + " text", &card, {ui_style::top, {700.0f, 140.0f}, {0.0f, 40.0f}}, "Loading", ui_style::heading);
     return p;
 }
 
