@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,10 +19,8 @@
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
-#include "platform/data_folder_lock.h"
 #include "platform/engine.h"
 #include "platform/frame_view.h"
-#include "platform/ui_button.h"
 #include "support/text_overlap.h"
 
 namespace wh::testing {
@@ -84,30 +81,11 @@ inline Played play_script(const scenario::Script& script, RunnerOptions options 
     std::size_t size = 0;
     options.out = open_memstream(&buffer, &size);
     Played played;
-    {
-        // As the headless runner plays it (run_scenario), with the screens watched.
-        std::optional<ScenarioRun> run;
-        try {
-            run.emplace(script, options);
-        } catch (const DataFolderInUse& refused) {
-            print_refusal(refused, options.out);
-            played.status = 2;
-        }
-        ScreenWatch watch;
-        while (run) {
-            const ScenarioRun::Need need = run->next();
-            if (const auto* tap = std::get_if<ScenarioRun::Tap>(&need)) {
-                tap->button->click();
-                run->landed({});
-            } else if (std::holds_alternative<ScenarioRun::Frame>(need)) {
-                run->driver().frames(1);
-            } else {
-                played.status = std::get<ScenarioRun::Done>(need).status;
-                break;
-            }
-            if (run->driver().launched()) watch.look(run->driver().engine(), script.file);
-        }
-    }
+    ScreenWatch watch;
+    options.shown = [&watch, &script](PlayDriver& driver) {
+        if (driver.launched()) watch.look(driver.engine(), script.file);
+    };
+    played.status = run_scenario(script, options);
     std::fclose(options.out);
     const std::string all(buffer, size);
     std::free(buffer);

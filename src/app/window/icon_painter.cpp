@@ -225,8 +225,8 @@ void stick(const Pen& p, const glm::vec2& knob)
 // The buttons scheme as a choice: two steering arrows and a pedal.
 void control_buttons(const Pen& p)
 {
-    arrow(p.inner(-0.52f, 0.0f, 0.36f), -1.0f);
-    arrow(p.inner(0.1f, 0.0f, 0.36f), 1.0f);
+    arrow(p.inner(-0.56f, 0.0f, 0.4f), -1.0f);
+    arrow(p.inner(0.1f, 0.0f, 0.4f), 1.0f);
     p.box(0.5f, -0.56f, 0.9f, 0.56f, palette::go, 0.1f);
     p.triangle(0.7f, -0.36f, 0.57f, -0.1f, 0.83f, -0.1f, palette::ink);
 }
