@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct Script {
     std::string scene;  // launched straight into it; empty: from the splash
     std::string name;   // for the test's name
 };
+
+void PrintTo(const Script& s, std::ostream* os) { *os << s.file.string(); }
 
 // As ctest plays them: scripts in a folder named after a scene launch into it.
 std::vector<Script> every_script()
