@@ -672,6 +672,7 @@ int run_scenario(const scenario::Script& script, const RunnerOptions& options)
         } else {
             return std::get<ScenarioRun::Done>(need).status;
         }
+        if (options.shown) options.shown(run->driver());
     }
 }
 

@@ -45,7 +45,7 @@ struct FeedingLevel {
 // Each level is its own stretch of country, 2 km from the next, so no two are ever drawn together.
 constexpr std::array<FeedingLevel, 5> levels{{
     {{{0.0f, 0.0f, 0.0f}, 0.0f}, 180.0f, 175.0f, Beast::zebra,
-     "Walk to your truck, drive the grass out to the zebras and hand it out on foot.", "OK"},
+     "Walk to your truck, drive the grass out to the zebras and hand it out on foot.", "Start walking"},
     {{{2000.0f, 0.0f, 0.0f}, 90.0f}, 220.0f, 215.0f, Beast::elephant, "Drive the hay out to the elephants.",
      "Start engine"},
     {{{4000.0f, 0.0f, 0.0f}, 180.0f}, 200.0f, 195.0f, Beast::giraffe,

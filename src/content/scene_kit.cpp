@@ -359,10 +359,11 @@ SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller,
 SceneObject& fast_forward_panel(Engine& engine, SceneObject& ui, Component& controller)
 {
     using namespace ui_style;
-    // Along the bottom, clear of the instruction panel that comes up while the game still runs fast.
+    // Along the bottom, clear of the instruction panel that comes up while the game still runs
+    // fast; its button says what it does, beside the instruction's own.
     SceneObject& p = panel(engine, "Fast-forward panel", &ui, {bottom, {840.0f, 190.0f}, {0.0f, -40.0f}});
-    text(engine, "Fast-forward text", &p, {left, {460.0f, 110.0f}, {40.0f, 0.0f}}, "Fast-forwarding");
-    button(engine, "OK", &p, {right, {280.0f, 140.0f}, {-30.0f, 0.0f}}, "OK", controller, "ok");
+    text(engine, "Fast-forward text", &p, {left, {390.0f, 110.0f}, {30.0f, 0.0f}}, "Fast-forwarding");
+    button(engine, "OK", &p, {right, {390.0f, 140.0f}, {-30.0f, 0.0f}}, "Normal speed", controller, "ok");
     return p;
 }
 
@@ -410,8 +411,12 @@ SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller)
 
 SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name)
 {
+    // The screen behind shows dimmed; the words stand on a card of their own, so that nothing
+    // behind reads through them.
     SceneObject& p = screen(engine, name, &ui, false, ui_style::shade);
-    text(engine, name + " text", &p, {ui_style::centre, {700.0f, 140.0f}}, "Loading", ui_style::heading);
+    SceneObject& card = panel(engine, name + " card", &p, {ui_style::centre, loading_card, {0.0f, 40.0f}}, true,
+                              ui_style::card_fill);
+    text(engine, name + " text", &card, {ui_style::top, {700.0f, 140.0f}, {0.0f, 40.0f}}, "Loading", ui_style::heading);
     return p;
 }
 

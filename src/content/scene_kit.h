@@ -120,6 +120,7 @@ inline constexpr float label = 52.0f;
 inline constexpr float body = 44.0f;
 inline constexpr Colour backdrop = Colour::hex(0x1E3A5F);
 inline constexpr Colour panel_fill = Colour::hex(0x12263F, 0.94f);
+inline constexpr Colour card_fill = Colour::hex(0x12263F);  // a message's own card over a screen
 inline constexpr Colour shade = Colour::hex(0x0B1622, 0.85f);
 inline constexpr Colour button_fill = Colour::hex(0xF2A516);
 inline constexpr Colour quiet_fill = Colour::hex(0x3C6E9F);
@@ -211,7 +212,9 @@ Instruction instruction_panel(Engine& engine, SceneObject& ui, std::string name,
 SceneObject& level_complete_panel(Engine& engine, SceneObject& ui, Component& controller);
 // The pause panel (off): RESUME, RESTART, HOME, and COMM (an advert).
 SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller);
-// A full-screen loading panel (off).
+// A full-screen loading panel (off): "Loading" on a card in the middle, with room below the
+// words for a count.
+inline constexpr glm::vec2 loading_card{820.0f, 380.0f};
 SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name);
 // The warning that a timed advert is coming (on; the level's set-up hides it).
 SceneObject& advert_warning(Engine& engine, SceneObject& ui);

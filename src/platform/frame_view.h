@@ -10,8 +10,10 @@
 //           texture's look already applied: opaque parts grouped by shape, so that parts sharing
 //           a mesh can be drawn together, then the translucent ones farthest first.
 //   UI      every UI element active in the hierarchy, in draw order (ui_draw_order), with its
-//           rectangle on the canvas, its image's role, its text, its button's label and state,
-//           and the handles a front end taps (Button) or types into (TextBase).
+//           rectangle on the canvas, its image's role, whether it is marked as the player's
+//           choice, how far a steering wheel turns and where a stick's knob stands (from the
+//           running truck's input), its text, its button's label and state, and the handles a
+//           front end taps (Button) or types into (TextBase).
 //   sound   the sounds started since the last build, whether music or an ambience is playing,
 //           and the player's sound setting (Services::sound_on).
 //   adverts the full-screen advert on screen and the banners shown.
@@ -92,11 +94,15 @@ struct FrameElement {
     Icon icon = Icon::none;
     std::uint8_t variant = 0;
     DrivingControl control = DrivingControl::none;
-    // A stick's knob (is_stick): where the finger holding it is from its middle, each axis -1..1
-    // of its half size (y down), kept within the unit circle; 0 while no finger holds it.
-    glm::vec2 knob{0.0f};
     Colour colour;
     float fill = 1.0f;  // 0..1
+    bool selected = false;  // the player's current choice among its like
+    // A steering wheel's turn, radians clockwise: the running truck's steering as it shows it.
+    float turn = 0.0f;
+    // A stick's knob (is_stick), each axis -1..1 of its half size from its middle (+y down), kept
+    // within the unit circle: where the finger holding it is; with no finger on it, the truck's
+    // joystick shows the truck's steering and throttle and the walking stick stands in the middle.
+    glm::vec2 knob{0.0f};
 
     // Its text, when it has one: as written (a rich text keeps its size mark-up).
     TextStyle text_style = TextStyle::none;
@@ -146,6 +152,9 @@ struct FrameAdvert {
 };
 
 // ---- The view -------------------------------------------------------------------------------
+
+// A steering wheel at full lock turns this far either way (radians).
+inline constexpr float wheel_full_turn = 2.0f;
 
 class FrameView {
 public:
@@ -244,6 +253,7 @@ private:
     const TextBase* focus_ = nullptr;
     const SceneObject* stick_ = nullptr;
     glm::vec2 stick_at_{0.0f};
+    glm::vec2 truck_knob_{0.0f};  // the running truck's steering and throttle, as its joystick shows them
 
     std::vector<SoundStart> sounds_;
     bool music_ = false;

@@ -13,7 +13,8 @@ std::span<const char* const> enum_names(Icon)
     static constexpr const char* names[] = {"none",     "lock",           "sound_on", "sound_off",  "accelerator",
                                             "brake",    "steer_left",     "steer_right", "steering_wheel",
                                             "joystick", "avatar",         "flag",     "level_open", "level_locked",
-                                            "transport_level", "feeding_level", "coin"};
+                                            "transport_level", "feeding_level", "coin",
+                                            "truck_skin", "control_buttons", "control_tilt"};
     return names;
 }
 

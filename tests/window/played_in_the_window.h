@@ -11,6 +11,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,19 @@ public:
                 if (shade) ++hits;
             }
         return all == 0 ? 0.0 : double(hits) / all;
+    }
+    // The mean of the box's pixels' brightest channels, 0..255.
+    double brightness(double x0, double y0, double x1, double y1) const
+    {
+        double sum = 0.0;
+        int all = 0;
+        for (int y = int(y0 * height_); y < int(y1 * height_); ++y)
+            for (int x = int(x0 * width_); x < int(x1 * width_); ++x) {
+                const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
+                sum += std::max({p[0], p[1], p[2]});
+                ++all;
+            }
+        return all == 0 ? 0.0 : sum / all;
     }
     // How many distinct colours (to 1/16 per channel) the whole picture holds: a blank frame has one.
     int colours() const

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,18 @@ public:
 class OnFootInTheWindow : public PlayedInTheWindow<OnFootInTheWindow> {
 public:
     static Session session() { return {"on_foot_in_the_window", {{"14.6", "on_foot.png"}}, false, "AnimalFood"}; }
+};
+
+// The settings with the wheel chosen, from about 0.1 s.
+class SettingsInTheWindow : public PlayedInTheWindow<SettingsInTheWindow> {
+public:
+    static Session session() { return {"settings_in_the_window", {{"0.9", "settings.png"}}, false, "MainMenu"}; }
+};
+
+// The transport levels, three of them open, from about 0.1 s.
+class LevelSelectionInTheWindow : public PlayedInTheWindow<LevelSelectionInTheWindow> {
+public:
+    static Session session() { return {"level_selection_in_the_window", {{"0.9", "level_selection.png"}}, false, "MainMenu"}; }
 };
 
 TEST_F(FirstLaunchInTheWindow, TheSplashShowsItsLoadingBar)
@@ -169,6 +182,52 @@ TEST_F(GarageSkinInTheWindow, TheNextLevelsTruckWearsTheSkinBought)
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.shade_share(0.475, 0.375, 0.525, 0.425, skin_2), 0.5);  // the cab's roof ahead of the trailer
     EXPECT_GT(p.share(0.35, 0.75, 0.65, 1.0, hex(0x505050), 30), 0.3);  // on the road
+}
+
+// The mark of the controls in use is a green tick on the top-right corner of the chosen button
+// (at 1280 x 720 the four buttons' corners stand at these fractions of the width) and a white
+// ring round it.
+TEST_F(SettingsInTheWindow, TheControlsInUseAreMarked)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("settings.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb tick = hex(0x2E9E4F);
+    constexpr double corners[] = {0.339, 0.490, 0.641, 0.792};  // Buttons, Tilt, Wheel, Joystick
+    constexpr double wheel = 2;
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const double share = p.share(corners[c] - 0.012, 0.49, corners[c] + 0.012, 0.53, tick);
+        if (c == wheel)
+            EXPECT_GT(share, 0.3);
+        else
+            EXPECT_LT(share, 0.02);
+    }
+    // The ring along the top of the wheel's button, none along the others'.
+    EXPECT_GT(p.share(0.53, 0.495, 0.60, 0.5, white, 30), 0.5);
+    EXPECT_LT(p.share(0.23, 0.495, 0.30, 0.5, white, 30), 0.05);
+}
+
+// Open tiles are bright country under a sky, locked ones a padlock on grey: at 1280 x 720 the
+// first row's tiles stand at these fractions of the width, and levels 1 to 3 are open.
+TEST_F(LevelSelectionInTheWindow, OpenTilesShowTheirCountryAndLockedOnesAPadlock)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("level_selection.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb grass = hex(0x62A83F);
+    constexpr double middles[] = {0.229, 0.365, 0.5, 0.635, 0.771};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const double x0 = middles[k] - 0.05, x1 = middles[k] + 0.05;
+        if (k < 3) {
+            EXPECT_GT(p.share(x0, 0.36, x1, 0.40, grass, 30), 0.3);  // the grass below the horizon
+            EXPECT_GT(p.brightness(x0, 0.30, x1, 0.40), 140.0);
+        } else {
+            EXPECT_LT(p.share(x0, 0.30, x1, 0.44, grass, 30), 0.01);
+            EXPECT_LT(p.brightness(x0, 0.30, x1, 0.40), 90.0);
+        }
+    }
 }
 
 TEST_F(FirstLaunchInTheWindow, TheRecordedSessionReplaysHeadless)
