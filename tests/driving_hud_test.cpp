@@ -1,4 +1,5 @@
-// The driving controls' head-up display in both modes: the player's coins as they stand, and the
+// The driving controls' head-up display in both modes: the level's coins taken (the balance where a
+// level lays none), and the
 // way to the next stop of the level being played — the gate, the animal, the finish in a
 // transport level, the arrival at the animals in a feeding one — passing a stop moving it on.
 
@@ -85,19 +86,20 @@ TEST_F(DrivingHudTest, TheWayToTheNextStopFollowsTheLevelsStopsInTheOrderTheTruc
     EXPECT_EQ(shown("Next stop"), "Next stop: 200 m");
 }
 
-TEST_F(DrivingHudTest, TheCoinsAreTheBalanceAsItStandsAndCountACoinTaken)
+TEST_F(DrivingHudTest, TheCoinsAreTheLevelsCoinsTakenAndTheBalanceWhereTheLevelLaysNone)
 {
     driver.engine().prefs().set_int(keys::money, 35);
     drive("GAMEPLAY", 0);
-    EXPECT_EQ(shown("Coins"), "35");
+    EXPECT_EQ(shown("Coins"), "0 / 3") << "the three coins of the level on the road, none taken";
     Engine& engine = driver.engine();
     SceneObject& truck = require(engine.find_component<GAMEPLAY>(), "GAMEPLAY").PLAYER.get();
     engine.physics().place_inside(truck, require(require(engine.find_object("Coin 0-0"), "a coin").get<Collider>(),
                                                  "its volume"));
     driver.frames(2);
-    EXPECT_EQ(shown("Coins"), "40");
+    EXPECT_EQ(shown("Coins"), "1 / 3");
+    EXPECT_EQ(engine.prefs().get_int(keys::money), 40);
     drive("AnimalFood", 2);
-    EXPECT_EQ(shown("Coins"), "40") << "the same coins in the other mode";
+    EXPECT_EQ(shown("Coins"), "40") << "a feeding level lays no coins: the balance";
 }
 
 }  // namespace

@@ -10,7 +10,22 @@ namespace wh {
 
 void CoinCount::update()
 {
-    std::string now = std::to_string(engine().prefs().get_int(keys::money));
+    if (!looked_) {
+        looked_ = true;
+        for (SceneObject* o : engine().objects())
+            if (o->tag() == coin_tag && o->active_in_hierarchy()) coins_.emplace_back(o);
+    }
+    std::string now;
+    if (coins_.empty()) {
+        now = std::to_string(engine().prefs().get_int(keys::money));
+    } else {
+        std::size_t taken = 0;
+        for (const Ref<SceneObject>& coin : coins_) {
+            const SceneObject* o = coin.get_if();
+            if (o == nullptr || !o->active_in_hierarchy()) ++taken;
+        }
+        now = std::to_string(taken) + " / " + std::to_string(coins_.size());
+    }
     TextBase& shown = *count;
     if (shown.text != now) shown.text = std::move(now);
 }
