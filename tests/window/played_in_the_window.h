@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/spawned.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
 
 namespace wh::testing {
 
@@ -35,24 +35,9 @@ inline int run_wildhaul(const std::vector<std::string>& args, const fs::path& ou
 {
     std::vector<std::string> words{WH_WILDHAUL};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Ran ran = finish_program(start_program(std::move(words), output), output);
+    out = std::move(ran.out);
+    return ran.status;
 }
 
 struct Rgb {
