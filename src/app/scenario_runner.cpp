@@ -127,6 +127,9 @@ public:
         // A malformed line stops the script there, after everything before it has run.
         if (!halt && bad_line_ != nullptr) halt = scenario::to_string(*bad_line_);
         if (halt) emit(*halt);
+        // Writes a full or busy store held back are tried now, so a line naming what is lost
+        // comes before the summary and counts.
+        engine_.prefs().save_before_exit();
         bool unexpected = false;
         const auto& lines = engine_.log().lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
