@@ -558,7 +558,9 @@ int run_scenario(const scenario::Script& script, const RunnerOptions& options, c
         runner.emplace(script, options, bad_line);
     } catch (const DataFolderInUse& refused) {
         // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
-        std::fprintf(options.out, "%s\n0 passed, 0 failed\n", refused.what());
+        // The message names the folder, which can hold anything: escaped like every other line.
+        const std::string message = scenario::escape_controls(refused.what()) + "\n0 passed, 0 failed\n";
+        std::fwrite(message.data(), 1, message.size(), options.out);
         if (options.refused) options.refused(refused);
         return 2;
     }
