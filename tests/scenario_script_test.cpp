@@ -201,6 +201,7 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"expect scene ==", 1, "expect: missing VALUE"},
         {"run 1\r\nrun abc\r\n", 2, "run: SECONDS \"abc\" is not a number"},
         {"run 1e3", 1, "is not a number"},
+        {"run 1e308", 1, "run: SECONDS \"1e308\" is not a number (numbers are decimal, no exponent)"},
         {"run 0x10", 1, "is not a number"},
         {"run -0.5", 1, "run: SECONDS must not be negative"},
         {"run 123456789012345678901234567890", 1, "is out of range"},
@@ -311,7 +312,8 @@ TEST(ScenarioScript, QuoteEscapesWhatCouldBreakALineAndReadsBack)
 
 TEST(ScenarioScript, ErrorPrintsFileAndLine)
 {
-    EXPECT_EQ(error_of("run 1\nrun x"), "t.scn:2: run: SECONDS \"x\" is not a number");
+    EXPECT_EQ(error_of("run 1\nrun x"),
+              "t.scn:2: run: SECONDS \"x\" is not a number (numbers are decimal, no exponent)");
     EXPECT_EQ(error_of("dance"), "t.scn:1: unknown command \"dance\"");
 }
 

@@ -98,6 +98,21 @@ int usage()
     return 2;
 }
 
+// A standard stream the caller closed would go to the first file the game opens (the data
+// folder's lock file), and the run's output into it. /dev/null opened the wrong way round
+// takes its place instead, so reading or writing it still fails as on a closed one.
+void plug_closed_standard_streams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int plug = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (plug > fd) {
+            ::dup2(plug, fd);
+            ::close(plug);
+        }
+    }
+}
+
 // A whole decimal number within [low, high].
 std::optional<int> whole_number(std::string_view text, int low, int high)
 {
@@ -111,6 +126,7 @@ std::optional<int> whole_number(std::string_view text, int low, int high)
 
 int main(int argc, char** argv)
 {
+    plug_closed_standard_streams();
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -227,6 +243,13 @@ int main(int argc, char** argv)
     runner.scene = options.scene;
     const int status =
         wh::run_scenario(std::get<wh::scenario::Script>(parsed), runner, bad_line ? &*bad_line : nullptr);
-    std::fflush(stdout);
+    // A pass nobody could read is no pass: a closed or full output fails the run.
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "wildhaul: could not write the run's output (%s)\n",
+                     flushed ? "a write failed" : std::strerror(error));
+        return 2;
+    }
     return status;
 }

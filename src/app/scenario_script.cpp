@@ -532,7 +532,7 @@ private:
         case NumberResult::out_of_range: return fail(std::string(what) + " " + shown(w->text) + " is out of range");
         case NumberResult::malformed: break;
         }
-        return fail(std::string(what) + " " + shown(w->text) + " is not a number");
+        return fail(std::string(what) + " " + shown(w->text) + " is not a number (numbers are decimal, no exponent)");
     }
 
     bool duration(double& out, std::string_view what)
