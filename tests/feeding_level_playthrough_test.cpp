@@ -10,7 +10,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <variant>
 
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
@@ -227,12 +226,11 @@ TEST_P(FeedingLevelPlaythrough, FromTheIntroductionThroughTheFinishToWhatComesNe
 {
     const std::string name = "feeding_level" + std::to_string(GetParam().level) + "_playthrough.scn";
     const std::string text = script_for(GetParam());
-    auto parsed = scenario::parse(text, name);
-    ASSERT_TRUE(std::holds_alternative<scenario::Script>(parsed))
-        << scenario::to_string(std::get<scenario::ParseError>(parsed)) << "\n" << text;
+    const scenario::Script parsed = scenario::parse(text, name);
+    ASSERT_FALSE(parsed.error) << scenario::to_string(*parsed.error) << "\n" << text;
     RunnerOptions options;
     options.scene = "AnimalFood";
-    const testing::Played played = testing::play_script(std::get<scenario::Script>(parsed), options);
+    const testing::Played played = testing::play_script(parsed, options);
     EXPECT_EQ(played.status, 0) << played.text() << "\n" << text;
 }
 

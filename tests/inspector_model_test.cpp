@@ -1,6 +1,6 @@
 // The scene model by name, as dump and the runner's paths show it: vectors, rotations, colours,
-// enums, materials, visuals, layout and button bindings, on a component of our own and on the
-// transport scene's.
+// enums, materials, visuals, layout, button bindings, lists and records, on components of our
+// own and on the transport scene's.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "garage/car_stats.h"
+
 #include "app/play_driver.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -19,6 +21,7 @@
 #include "platform/inspector.h"
 #include "platform/material.h"
 #include "platform/ui_button.h"
+#include "platform/ui_image.h"
 #include "platform/ui_rect.h"
 #include "platform/visual.h"
 #include "core/store_keys.h"
@@ -50,6 +53,25 @@ public:
     std::shared_ptr<Material> none;
 
     WH_FIELDS(spot, lean, turn, tint, mood, odd, skin, none)
+};
+
+// Every kind of list, and records alone, in lists and shared, around the garage's CarStats.
+class Showroom : public Component {
+    WH_COMPONENT(Showroom)
+public:
+    std::vector<int> prices{0, 500, 4000};
+    std::vector<float> weights{0.5f, 2.0f};
+    std::vector<std::string> names{"say \"hi\""};
+    std::vector<int> none;
+    CarStats stats{"Hauler", {}, {0.5f, 0.75f}};
+    std::vector<CarStats> fleet{{"A", {}, {}}, {"B", {}, {1.0f}}};
+    std::shared_ptr<CarStats> spare;
+    std::shared_ptr<CarStats> shown = std::make_shared<CarStats>(CarStats{"C", {}, {}});
+    std::vector<std::vector<int>> grid{{1, 2}, {3}};
+    std::uint32_t serial = 4294967295u;
+    static constexpr glm::vec2 floor{20.0f, 12.5f};
+
+    WH_FIELDS(prices, weights, names, none, stats, fleet, spare, shown, grid, serial, floor)
 };
 
 class InspectorModelTest : public ::testing::Test {
@@ -133,6 +155,97 @@ TEST_F(InspectorModelTest, TheTransportScenesModelReadsByName)
     EXPECT_EQ(visual[0].first, "parts");
     EXPECT_THAT(visual[0].second, ::testing::StartsWith("[box (1.1,1.1,2) at (7,"));  // the bear's body
     EXPECT_THAT(visual[0].second, ::testing::HasSubstr(" #6B4423FF, "));
+}
+
+class InspectorListTest : public InspectorModelTest {
+protected:
+    InspectorListTest()
+        : showroom(engine.create_object("showroom").add<Showroom>()),
+          bar(engine.create_object("Speed bar").add<Image>())
+    {
+        showroom.stats.CarStatsFillImg.push_back(&bar);
+    }
+
+    Showroom& showroom;
+    Image& bar;
+};
+
+TEST_F(InspectorListTest, DumpShowsListsAsTheirEntriesAndRecordsAsTheirMembers)
+{
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"prices", "[0, 500, 4000]"},
+        {"weights", "[0.5, 2]"},
+        {"names", "[\"say \\\"hi\\\"\"]"},
+        {"none", "[]"},
+        {"stats", "{CarName \"Hauler\", CarStatsFillImg [Speed bar], Stats [0.5, 0.75]}"},
+        {"fleet", "[{CarName \"A\", CarStatsFillImg [], Stats []}, {CarName \"B\", CarStatsFillImg [], Stats [1]}]"},
+        {"spare", "absent"},
+        {"shown", "{CarName \"C\", CarStatsFillImg [], Stats []}"},
+        {"grid", "[[1, 2], [3]]"},
+        {"serial", "4294967295"},
+        {"floor", "(20,12.5)"},
+    };
+    EXPECT_EQ(Inspector::fields(showroom), expected);
+
+    // The debug panel's tree: a list's entries by index, a record's members by name.
+    const std::vector<FieldView> views = Inspector::field_views(showroom);
+    const FieldView& fleet = views[5];
+    ASSERT_EQ(fleet.parts.size(), 2u);
+    EXPECT_EQ(fleet.parts[1].name, "[1]");
+    EXPECT_EQ(fleet.parts[1].value, "{CarName \"B\", CarStatsFillImg [], Stats [1]}");
+    ASSERT_EQ(fleet.parts[1].parts.size(), 3u);
+    EXPECT_EQ(fleet.parts[1].parts[2].name, "Stats");
+    EXPECT_EQ(fleet.parts[1].parts[2].parts[0].value, "1");
+    EXPECT_TRUE(views[6].parts.empty()) << "an absent record holds nothing";
+}
+
+TEST_F(InspectorListTest, ListPathsReadTheirEntriesOrSayWhyNot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Showroom.prices[0]", "0"},
+        {"Showroom.prices[2]", "4000"},
+        {"Showroom.prices[3]", "resolves to nothing: \"Showroom.prices[3]\" is outside the list (it holds 3)"},
+        {"Showroom.none[0]", "resolves to nothing: \"Showroom.none[0]\" is outside the list (it holds 0)"},
+        {"Showroom.serial[0]", "resolves to nothing: \"Showroom.serial[0]\" is not a list entry"},
+        {"Showroom.prices[1].price", "resolves to nothing: \"Showroom.prices[1]\" has no field \"price\""},
+        {"Showroom.prices", "resolves to nothing: \"Showroom.prices\" is a list; name an entry with [i]"},
+        {"Showroom.weights[0]", "0.5"},
+        {"Showroom.names[0]", "\"say \\\"hi\\\"\""},
+        {"Showroom.serial", "4294967295"},
+        {"Showroom.floor", "(20,12.5,0)"},
+        // Records: members by name, the record itself as its printed text.
+        {"Showroom.stats.CarName", "\"Hauler\""},
+        {"Showroom.stats.Stats[1]", "0.75"},
+        {"Showroom.stats.CarStatsFillImg[0]", "Speed bar"},
+        {"Showroom.stats.CarStatsFillImg[0].fill", "1"},
+        {"Showroom.stats.Nothing", "resolves to nothing: \"Showroom.stats.Nothing\" resolves to nothing"},
+        {"Showroom.stats[0]", "resolves to nothing: \"Showroom.stats[0]\" is not a list entry"},
+        {"Showroom.fleet[1].CarName", "\"B\""},
+        {"Showroom.fleet[1].Stats[0]", "1"},
+        {"Showroom.fleet[0]", "\"{CarName \\\"A\\\", CarStatsFillImg [], Stats []}\""},
+        {"Showroom.fleet[2].CarName", "resolves to nothing: \"Showroom.fleet[2]\" is outside the list (it holds 2)"},
+        {"Showroom.fleet[0].CarName.size",
+         "resolves to nothing: \"Showroom.fleet[0].CarName\" has no field \"size\""},
+        {"Showroom.spare", "absent"},
+        {"Showroom.spare.CarName", "resolves to nothing: \"Showroom.spare\" has no field \"CarName\""},
+        {"Showroom.shown.CarName", "\"C\""},
+        {"Showroom.grid[0][1]", "2"},
+        {"Showroom.grid[1][1]", "resolves to nothing: \"Showroom.grid[1][1]\" is outside the list (it holds 1)"},
+        {"Showroom.grid[1]", "resolves to nothing: \"Showroom.grid[1]\" is a list; name an entry with [i]"},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(read(path), expected);
+    }
+}
+
+// A text in a list or a record is the field itself, for typing into; a number is no text.
+TEST_F(InspectorListTest, TextsInListsAndRecordsAreTheFieldsThemselves)
+{
+    EXPECT_EQ(inspector.text_at("Showroom.fleet[1].CarName"), &showroom.fleet[1].CarName);
+    EXPECT_EQ(inspector.text_at("Showroom.names[0]"), &showroom.names[0]);
+    EXPECT_EQ(inspector.text_at("Showroom.shown.CarName"), &showroom.shown->CarName);
+    EXPECT_EQ(inspector.text_at("Showroom.prices[0]"), nullptr);
 }
 
 }  // namespace

@@ -214,24 +214,26 @@ TEST_F(PhysicsTest, GameSpeedDecidesHowManyStepsRun)
     EXPECT_EQ(take(), Events{});
     EXPECT_EQ(engine.find_object("truck")->position(), glm::vec3(0, 0, 0));
 
-    // Half a second of game time in one frame: 25 steps, one enter and 24 stays per listener.
+    // Half a second of game time in one frame: 30 steps, one enter and 29 stays per listener.
     engine.set_game_speed(30);
     engine.frame(1.0 / 60);
-    EXPECT_EQ(engine.physics().steps(), 25u);
-    EXPECT_EQ(take().size(), 50u);
+    EXPECT_EQ(engine.physics().steps(), 30u);
+    EXPECT_EQ(take().size(), 60u);
     EXPECT_NEAR(engine.find_object("truck")->position().z, 2.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, ALongFrameRunsAtMostTheCapAndCarriesTheRest)
 {
     engine.set_game_speed(10);
-    engine.frame(1.0 / 3);  // 3.33 s: 166 steps owed
+    engine.frame(1.0 / 3);  // 3.33 s: 200 steps owed
     EXPECT_EQ(engine.physics().steps(), static_cast<std::uint64_t>(Physics::max_steps_per_frame));
     engine.set_game_speed(0);
     engine.frame(1.0 / 60);
     EXPECT_EQ(engine.physics().steps(), 2u * Physics::max_steps_per_frame);
     engine.frame(1.0 / 60);
-    EXPECT_EQ(engine.physics().steps(), 166u);
+    EXPECT_EQ(engine.physics().steps(), 3u * Physics::max_steps_per_frame);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.physics().steps(), 200u);
 }
 
 TEST_F(PhysicsTest, TheCoinThatDestroysItselfOnPickUpIsToldOnce)

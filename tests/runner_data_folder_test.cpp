@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
@@ -30,14 +29,14 @@ using wh::testing::Played;
 
 Played play(const std::string& text, const fs::path& data_dir)
 {
-    auto parsed = scenario::parse(text, "t.scn");
-    if (auto* error = std::get_if<scenario::ParseError>(&parsed)) {
-        ADD_FAILURE() << scenario::to_string(*error);
+    const scenario::Script script = scenario::parse(text, "t.scn");
+    if (script.error) {
+        ADD_FAILURE() << scenario::to_string(*script.error);
         return {};
     }
     RunnerOptions options;
     options.data_dir = data_dir;
-    return wh::testing::play_script(std::get<scenario::Script>(parsed), options);
+    return wh::testing::play_script(script, options);
 }
 
 // The refusal names the folder, which can hold a line break: escaped, it cannot pass for the

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,11 +23,11 @@
 namespace wh::scenario {
 
 // Failures show the command as a script line.
-void PrintTo(const Command& c, std::ostream* os) { *os << "line " << c.line << ": " << render(c); }
+void PrintTo(const Command& c, std::ostream* os) { *os << "line " << c.line << ": " << render(c.body); }
 
 namespace {
 
-using K = Command::Kind;
+using namespace std::string_literals;
 
 Value num(double v) { return {.kind = Value::Kind::number, .number = v, .text = {}, .boolean = false, .vector = {}}; }
 Value txt(std::string t) { return {.kind = Value::Kind::text, .number = 0, .text = std::move(t), .boolean = false, .vector = {}}; }
@@ -50,114 +54,212 @@ Condition log_check(Condition::Kind kind, std::string text)
     return c;
 }
 
-std::variant<Script, ParseError> parse_text(std::string_view text) { return parse(text, "t.scn"); }
+Script parse_text(std::string_view text) { return parse(text, "t.scn"); }
 
 std::string error_of(std::string_view text)
 {
-    auto result = parse_text(text);
-    if (auto* e = std::get_if<ParseError>(&result)) return to_string(*e);
+    const Script result = parse_text(text);
+    if (result.error) return to_string(*result.error);
     return "(parsed)";
 }
 
 struct Valid {
     std::string_view line;
-    void (*fill)(Command&);
+    Command::Body command;
 };
 
 const Valid valid_lines[] = {
-    {"run 0.5", [](Command& c) { c.kind = K::run; c.seconds = 0.5; }},
-    {"frames 120", [](Command& c) { c.kind = K::frames; c.frames = 120; }},
-    {"run-until scene == MainMenu within 20",
-     [](Command& c) { c.kind = K::run_until; c.condition = cmp("scene", Op::eq, txt("MainMenu")); c.within = 20; }},
-    {"run-until advert == none", [](Command& c) { c.kind = K::run_until; c.condition = cmp("advert", Op::eq, txt("none")); }},
-    {"click SelectLevel -3", [](Command& c) { c.kind = K::click; c.name = "SelectLevel"; c.integer = -3; }},
-    {"click Class.profilepic", [](Command& c) { c.kind = K::click; c.name = "Class.profilepic"; }},
-    {"type main.placeholder \"Ada Lovelace\"", [](Command& c) { c.kind = K::type; c.name = "main.placeholder"; c.other = "Ada Lovelace"; }},
-    {"touch Player @Gate", [](Command& c) { c.kind = K::touch; c.name = "Player"; c.other = "@Gate"; }},
-    {"leave Player Finish", [](Command& c) { c.kind = K::leave; c.name = "Player"; c.other = "Finish"; }},
-    {"drag 12.5 -4 6", [](Command& c) { c.kind = K::drag; c.a = 12.5; c.b = -4; c.integer = 6; }},
-    {"drag 0 1", [](Command& c) { c.kind = K::drag; c.b = 1; }},
-    {"drive 1 -0.25 2", [](Command& c) { c.kind = K::drive; c.a = 1; c.b = -0.25; c.seconds = 2; }},
-    {"background", [](Command& c) { c.kind = K::background; }},
-    {"foreground", [](Command& c) { c.kind = K::foreground; }},
-    {"pref UnlockLevelGamePLay 3", [](Command& c) { c.kind = K::pref; c.name = "UnlockLevelGamePLay"; c.integer = 3; }},
-    {"pref username \"3\"", [](Command& c) { c.kind = K::pref; c.name = "username"; c.text = "3"; }},
-    {"device-memory 2048", [](Command& c) { c.kind = K::device_memory; c.integer = 2048; }},
-    {"load-time 0.25", [](Command& c) { c.kind = K::load_time; c.seconds = 0.25; }},
-    {"network off", [](Command& c) { c.kind = K::network; }},
-    {"ads fill on", [](Command& c) { c.kind = K::ads_fill; c.on = true; }},
-    {"ads fill off rewarded-interstitial", [](Command& c) { c.kind = K::ads_fill; c.name = "rewarded-interstitial"; }},
-    {"ads latency 1.5", [](Command& c) { c.kind = K::ads_latency; c.seconds = 1.5; }},
-    {"ads init 0", [](Command& c) { c.kind = K::ads_init; }},
-    {"ads init never", [](Command& c) { c.kind = K::ads_init; c.never = true; }},
-    {"ads auto on", [](Command& c) { c.kind = K::ads_auto; c.on = true; }},
-    {"ad close", [](Command& c) { c.kind = K::ad_close; }},
-    {"ad reward", [](Command& c) { c.kind = K::ad_reward; }},
-    {"ad fail-next app-open", [](Command& c) { c.kind = K::ad_fail_next; c.name = "app-open"; }},
-    {"consent form-error", [](Command& c) { c.kind = K::consent; c.name = "form-error"; }},
-    {"crash-deps missing", [](Command& c) { c.kind = K::crash_deps; c.name = "missing"; }},
-    {"expect pref.username == \"Ada\"", [](Command& c) { c.kind = K::expect; c.condition = cmp("pref.username", Op::eq, txt("Ada")); }},
-    {"expect pref.name == \"3\"", [](Command& c) { c.kind = K::expect; c.condition = cmp("pref.name", Op::eq, txt("3")); }},
-    {"expect Truck.position ~= (1, 2.5, -3) +- 0.5",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Truck.position", Op::approx, vec({1, 2.5, -3}), 0.5); }},
-    {"expect speed ~= .5 \xC2\xB1" "0.01", [](Command& c) { c.kind = K::expect; c.condition = cmp("speed", Op::approx, num(0.5), 0.01); }},
-    {"expect Truck.far ~= +300", [](Command& c) { c.kind = K::expect; c.condition = cmp("Truck.far", Op::approx, num(300)); }},
-    {"expect Class#2.list[3].member != absent",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Class#2.list[3].member", Op::ne, absent()); }},
-    {"expect Level.buttons[4].interactable == false",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Level.buttons[4].interactable", Op::eq, flag(false)); }},
-    {"expect controls <= @target-fps", [](Command& c) { c.kind = K::expect; c.condition = cmp("controls", Op::le, ref("target-fps")); }},
-    {"expect log-count \"Loaded.\" < 2", [](Command& c) { c.kind = K::expect; c.condition = cmp("log-count \"Loaded.\"", Op::lt, num(2)); }},
-    {"expect links > @log-count \"a \\\"b\\\"\"",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("links", Op::gt, ref("log-count \"a \\\"b\\\"\"")); }},
-    {"expect speed >= -3", [](Command& c) { c.kind = K::expect; c.condition = cmp("speed", Op::ge, num(-3)); }},
-    {"expect log \"No fill.\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log, "No fill."); }},
-    {"expect log-contains \"fill\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log_contains, "fill"); }},
-    {"run-until no-log \"x\" within 0", [](Command& c) { c.kind = K::run_until; c.condition = log_check(Condition::Kind::no_log, "x"); c.within = 0; }},
-    {"print GAMEPLAY.LEVELINDEX", [](Command& c) { c.kind = K::print; c.name = "GAMEPLAY.LEVELINDEX"; }},
-    {"dump", [](Command& c) { c.kind = K::dump; }},
-    {"dump Truck", [](Command& c) { c.kind = K::dump; c.name = "Truck"; }},
+    {"run 0.5", Run{0.5}},
+    {"frames 120", Frames{120}},
+    {"run-until scene == MainMenu within 20", RunUntil{cmp("scene", Op::eq, txt("MainMenu")), 20}},
+    {"run-until advert == none", RunUntil{cmp("advert", Op::eq, txt("none")), std::nullopt}},
+    {"click SelectLevel -3", Click{"SelectLevel", -3}},
+    {"click Class.profilepic", Click{"Class.profilepic", std::nullopt}},
+    {"type main.placeholder \"Ada Lovelace\"", Type{"main.placeholder", "Ada Lovelace"}},
+    {"touch Player @Gate", Touch{"Player", "@Gate"}},
+    {"leave Player Finish", Leave{"Player", "Finish"}},
+    {"drag 12.5 -4 6", Drag{12.5, -4, 6}},
+    {"drag 0 1", Drag{0, 1, std::nullopt}},
+    {"drag 0 1 2 -0.5 0 1 0 0 3", Drag{0, 1, 2, {{-0.5, 0, 1}, {0, 0, 3}}}},
+    {"drive 1 -0.25 2", Drive{1, -0.25, 2}},
+    {"walk -1 0.5 1.5", Walk{-1, 0.5, 1.5}},
+    {"background", Background{}},
+    {"foreground", Foreground{}},
+    {"pref UnlockLevelGamePLay 3", Pref{"UnlockLevelGamePLay", 3}},
+    {"pref username \"3\"", Pref{"username", "3"}},
+    {"device-memory 2048", DeviceMemory{2048}},
+    {"load-time 0.25", LoadTime{0.25}},
+    {"network off", Network{false}},
+    {"ads fill on", AdsFill{true, std::nullopt}},
+    {"ads fill off rewarded-interstitial", AdsFill{false, "rewarded-interstitial"}},
+    {"ads latency 1.5", AdsLatency{1.5}},
+    {"ads init 0", AdsInit{0}},
+    {"ads init never", AdsInit{std::nullopt}},
+    {"ads auto on", AdsAuto{true}},
+    {"ad close", AdClose{}},
+    {"ad reward", AdReward{}},
+    {"ad fail-next app-open", AdFailNext{"app-open"}},
+    {"consent form-error", Consent{"form-error"}},
+    {"crash-deps missing", CrashDeps{true}},
+    {"expect pref.username == \"Ada\"", Expect{cmp("pref.username", Op::eq, txt("Ada"))}},
+    {"expect pref.name == \"3\"", Expect{cmp("pref.name", Op::eq, txt("3"))}},
+    {"expect Truck.position ~= (1, 2.5, -3) +- 0.5", Expect{cmp("Truck.position", Op::approx, vec({1, 2.5, -3}), 0.5)}},
+    {"expect speed ~= .5 \xC2\xB1" "0.01", Expect{cmp("speed", Op::approx, num(0.5), 0.01)}},
+    {"expect Truck.far ~= +300", Expect{cmp("Truck.far", Op::approx, num(300))}},
+    {"expect Class#2.list[3].member != absent", Expect{cmp("Class#2.list[3].member", Op::ne, absent())}},
+    {"expect Level.buttons[4].interactable == false", Expect{cmp("Level.buttons[4].interactable", Op::eq, flag(false))}},
+    {"expect controls <= @target-fps", Expect{cmp("controls", Op::le, ref("target-fps"))}},
+    {"expect log-count \"Loaded.\" < 2", Expect{cmp("log-count \"Loaded.\"", Op::lt, num(2))}},
+    {"expect links > @log-count \"a \\\"b\\\"\"", Expect{cmp("links", Op::gt, ref("log-count \"a \\\"b\\\"\""))}},
+    {"expect speed >= -3", Expect{cmp("speed", Op::ge, num(-3))}},
+    {"expect log \"No fill.\"", Expect{log_check(Condition::Kind::log, "No fill.")}},
+    {"expect log-contains \"fill\"", Expect{log_check(Condition::Kind::log_contains, "fill")}},
+    {"run-until no-log \"x\" within 0", RunUntil{log_check(Condition::Kind::no_log, "x"), 0}},
+    {"print GAMEPLAY.LEVELINDEX", Print{"GAMEPLAY.LEVELINDEX"}},
+    {"print digest", Print{"digest"}},
+    {"expect digest == \"0123456789abcdef\"  # frame 12", Expect{cmp("digest", Op::eq, txt("0123456789abcdef"))}},
+    {"dump", Dump{std::nullopt}},
+    {"dump Truck", Dump{"Truck"}},
     // Quoting and comments.
-    {"type p \"say \\\"hi\\\" \\\\o/ # not a comment\"", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "say \"hi\" \\o/ # not a comment"; }},
-    {"type p\tplain   # a comment \"unclosed", [](Command& c) { c.kind = K::type; c.name = "p"; c.other = "plain"; }},
-    {"type \"main name\" \"\"", [](Command& c) { c.kind = K::type; c.name = "main name"; }},
+    {"type p \"say \\\"hi\\\" \\\\o/ # not a comment\"", Type{"p", "say \"hi\" \\o/ # not a comment"}},
+    {"type p\tplain   # a comment \"unclosed", Type{"p", "plain"}},
+    {"type \"main name\" \"\"", Type{"main name", ""}},
     // Escapes for what a line cannot hold, so that any printed text pastes back.
-    {"pref username \"a\\nb\\tc\\0d\\x1B\\x7f\\xff\\xC3\\xA9\"",
-     [](Command& c) { c.kind = K::pref; c.name = "username"; c.text = std::string("a\nb\tc\0d\x1b\x7f\xff\xc3\xa9", 12); }},
-    {"click \"line\\nbreak\" 1", [](Command& c) { c.kind = K::click; c.name = "line\nbreak"; c.integer = 1; }},
-    {"expect log \"\\xe2\\x80\\xa8\"", [](Command& c) { c.kind = K::expect; c.condition = log_check(Condition::Kind::log, "\u2028"); }},
-    {"expect log-count \"a\\0b\" == 0",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("log-count \"a\\0b\"", Op::eq, num(0)); }},
+    {"pref username \"a\\nb\\tc\\0d\\x1B\\x7f\\xff\\xC3\\xA9\"", Pref{"username", std::string("a\nb\tc\0d\x1b\x7f\xff\xc3\xa9", 12)}},
+    {"click \"line\\nbreak\" 1", Click{"line\nbreak", 1}},
+    {"expect log \"\\xe2\\x80\\xa8\"", Expect{log_check(Condition::Kind::log, "\u2028")}},
+    {"expect log-count \"a\\0b\" == 0", Expect{cmp("log-count \"a\\0b\"", Op::eq, num(0))}},
     // Path numbers: digits only; a store key is any text.
-    {"print banner[0].shown", [](Command& c) { c.kind = K::print; c.name = "banner[0].shown"; }},
-    {"print link[2147483647]", [](Command& c) { c.kind = K::print; c.name = "link[2147483647]"; }},
-    {"print pref.a[zz]#-1", [](Command& c) { c.kind = K::print; c.name = "pref.a[zz]#-1"; }},
-    {"dump Button#007", [](Command& c) { c.kind = K::dump; c.name = "Button#007"; }},
-    {"expect Class#3.list[0][12].x == @GAMEPLAY.LEVELS[9]",
-     [](Command& c) { c.kind = K::expect; c.condition = cmp("Class#3.list[0][12].x", Op::eq, ref("GAMEPLAY.LEVELS[9]")); }},
+    {"print banner[0].shown", Print{"banner[0].shown"}},
+    {"print link[2147483647]", Print{"link[2147483647]"}},
+    {"print pref.a[zz]#-1", Print{"pref.a[zz]#-1"}},
+    {"dump Button#007", Dump{"Button#007"}},
+    {"expect Class#3.list[0][12].x == @GAMEPLAY.LEVELS[9]", Expect{cmp("Class#3.list[0][12].x", Op::eq, ref("GAMEPLAY.LEVELS[9]"))}},
 };
 
 TEST(ScenarioScript, ParsesEachCommandIntoItsFields)
 {
-    for (const auto& [line, fill] : valid_lines) {
+    for (const auto& [line, command] : valid_lines) {
         SCOPED_TRACE(line);
-        auto result = parse_text(line);
-        ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-        const auto& commands = std::get<Script>(result).commands;
+        const Script result = parse_text(line);
+        ASSERT_FALSE(result.error) << to_string(*result.error);
+        const auto& commands = result.commands;
         ASSERT_EQ(commands.size(), 1u);
 
-        Command expected;
-        expected.line = 1;
-        expected.source = std::string(line);
-        fill(expected);
+        const Command expected{1, std::string(line), command};
         EXPECT_EQ(commands[0], expected);
 
         // Writing the command back gives a line that reads as the same command.
-        auto again = parse_text(render(commands[0]));
-        ASSERT_TRUE(std::holds_alternative<Script>(again)) << render(commands[0]);
-        Command reread = std::get<Script>(again).commands.at(0);
+        const Script again = parse_text(render(commands[0].body));
+        ASSERT_FALSE(again.error) << render(commands[0].body);
+        Command reread = again.commands.at(0);
         reread.source = expected.source;
-        EXPECT_EQ(reread, expected) << render(commands[0]);
+        EXPECT_EQ(reread, expected) << render(commands[0].body);
+    }
+}
+
+// Commands as a recording or a test builds them, with the values that are hardest to write
+// back: texts that need quotes and escapes (NUL, \xNN, line breaks, quotes, backslashes), names
+// with blanks or a leading #, the extremes of every number, tolerances, and each optional
+// argument both left out and given.
+const Command::Body odd_commands[] = {
+    Run{0}, Run{max_seconds}, Run{DBL_TRUE_MIN}, Run{0.1},
+    Frames{0}, Frames{INT32_MAX},
+    RunUntil{cmp("scene", Op::eq, txt("a \"b\" \\ c")), std::nullopt},
+    RunUntil{log_check(Condition::Kind::log_contains, "\n\t\0\x01\xff\x7f"s), max_seconds},
+    RunUntil{cmp("Truck.position", Op::approx, vec({-1e300, -0.0, DBL_TRUE_MIN}), 0), 0},
+    Click{"line\nbreak", INT32_MIN}, Click{"@Female avatars button", std::nullopt}, Click{"#2", INT32_MAX},
+    Click{"Class.handler", 0},
+    Type{"@Name", ""}, Type{"main.placeholder", "\0\x7f\xc2\x85\xe2\x80\xa8 \"q\" \\ # \xff"s}, Type{"a b", "\t"},
+    Touch{"Player", "@Gate with blanks"}, Leave{"\"quoted\"\\", "#"},
+    Drag{-DBL_MAX, DBL_MAX, std::nullopt}, Drag{-0.0, 0.5, INT32_MAX}, Drag{1e-300, -7, 1},
+    Drag{0.1, -0.1, 1, {{-DBL_MAX, 0.30000001192092896, INT32_MAX}, {0, -0.0, 1}}},
+    Drive{-1, 1, max_seconds}, Drive{0.30000001192092896, -0.25, 0},
+    Walk{1, -1, max_seconds}, Walk{-0.0, 0.30000001192092896, 0},
+    Background{}, Foreground{},
+    Pref{"key with blanks", INT32_MIN}, Pref{"k\"ey\\", ""}, Pref{"username", "a\0b\xff\xc3"s}, Pref{"3", "3"},
+    Pref{"#", INT32_MAX},
+    DeviceMemory{0}, DeviceMemory{INT32_MAX},
+    LoadTime{0.000001}, LoadTime{max_seconds},
+    Network{true}, Network{false},
+    AdsFill{true, std::nullopt}, AdsFill{false, "banner"}, AdsFill{true, "rewarded-interstitial"},
+    AdsLatency{0}, AdsLatency{123.456},
+    AdsInit{std::nullopt}, AdsInit{0}, AdsInit{max_seconds},
+    AdsAuto{false}, AdsAuto{true},
+    AdClose{}, AdReward{},
+    AdFailNext{"app-open"}, AdFailNext{"interstitial"},
+    Consent{"none"}, Consent{"form"}, Consent{"error"}, Consent{"form-error"},
+    CrashDeps{false}, CrashDeps{true},
+    Expect{cmp("speed", Op::approx, num(-0.5), 0)}, Expect{cmp("speed", Op::approx, num(DBL_MAX), DBL_TRUE_MIN)},
+    Expect{cmp("GAMEPLAY.adTimer", Op::approx, ref("speed"), max_seconds)},
+    Expect{cmp("Truck.position", Op::approx, vec({1, 2, 3}), std::nullopt)},
+    Expect{cmp("Truck.position", Op::ne, vec({-DBL_MAX, 0, DBL_MAX}))},
+    Expect{cmp("pref.name", Op::eq, txt("true"))}, Expect{cmp("pref.name", Op::ne, txt(""))},
+    Expect{cmp("pref.name", Op::eq, txt("\0\n\"\\\xe2\x80\xa9"s))}, Expect{cmp("Class#0.list[2147483647].x", Op::eq, absent())},
+    Expect{cmp("Level.buttons[0].interactable", Op::ne, flag(true))},
+    Expect{cmp("log-count \"a \\\"b\\\" \\\\ \\0\\xff\"", Op::ge, num(-2147483648.0))},
+    Expect{cmp("links", Op::lt, ref("log-count \"\\n\""))}, Expect{cmp("controls", Op::le, num(3))},
+    Expect{cmp("target-fps", Op::gt, num(0.5))},
+    Expect{log_check(Condition::Kind::log, "")}, Expect{log_check(Condition::Kind::no_log, "\"no\" \\ fill\r"s)},
+    Print{"log-count \"a\\0b\""}, Print{"banner[2147483647].shown"}, Print{"link[0]"}, Print{"pref.caf\xc3\xa9#1[x"},
+    Dump{std::nullopt}, Dump{"Button#2147483647"}, Dump{"@Name with blanks"},
+};
+
+TEST(ScenarioScript, EveryCommandWritesBackAsALineThatReadsAsItself)
+{
+    std::set<std::string_view> rows_seen;
+    for (const Command::Body& command : odd_commands) {
+        const std::string line = render(command);
+        SCOPED_TRACE(line);
+        rows_seen.insert(syntax_of(command).keyword);
+        const Script again = parse_text(line);
+        ASSERT_FALSE(again.error) << to_string(*again.error);
+        ASSERT_EQ(again.commands.size(), 1u);
+        EXPECT_EQ(again.commands[0].body, command) << render(again.commands[0].body);
+        EXPECT_EQ(render(again.commands[0].body), line);
+    }
+    // A row that no case above writes is a command nothing checks.
+    for (const CommandSyntax& row : command_table()) EXPECT_TRUE(rows_seen.count(row.keyword)) << row.keyword;
+}
+
+// The program plays what comes before a malformed line, from the one parse.
+TEST(ScenarioScript, AMalformedLineComesBackWithTheLinesBeforeIt)
+{
+    struct Case {
+        std::string script;
+        std::vector<Command> before;
+        int line;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"bogus\nrun 1", {}, 1, "unknown command \"bogus\""},
+        {"run 1\n# note\n\nframes 2  # two\nrun x\nrun 3", {{1, "run 1", scenario::Run{1}}, {4, "frames 2  # two", Frames{2}}}, 5,
+         "run: SECONDS \"x\" is not a number (numbers are decimal, no exponent)"},
+        {"\xEF\xBB\xBF" "ads fill off banner\r\nclick \xFF\r\n", {{1, "ads fill off banner", AdsFill{false, "banner"}}}, 2,
+         "the line is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Script script = parse_text(c.script);
+        EXPECT_EQ(script.file, "t.scn");
+        EXPECT_EQ(script.commands, c.before);
+        ASSERT_TRUE(script.error);
+        EXPECT_EQ(script.error->file, "t.scn");
+        EXPECT_EQ(script.error->line, c.line);
+        EXPECT_EQ(script.error->message, c.message);
+    }
+}
+
+TEST(ScenarioScript, TheHelpListsEveryCommand)
+{
+    const std::string help = command_help();
+    std::set<std::string_view> keywords;
+    for (const CommandSyntax& row : command_table()) {
+        SCOPED_TRACE(row.keyword);
+        EXPECT_TRUE(keywords.insert(row.keyword).second) << "two rows for one keyword";
+        // The usage line names the command as it is typed, and the help gives it a line of its own.
+        EXPECT_TRUE(row.usage == row.keyword || row.usage.starts_with(std::string(row.keyword) + " ")) << row.usage;
+        EXPECT_NE(help.find("\n  " + std::string(row.usage) + "\n"), std::string::npos) << help;
     }
 }
 
@@ -171,15 +273,14 @@ TEST(ScenarioScript, LogCountTextComesBackUnescaped)
 
 TEST(ScenarioScript, BlankAndCommentLinesKeepLineNumbersAndSource)
 {
-    auto result = parse_text("\xEF\xBB\xBF\n   # setup\r\n\t\r\n  run 1   # go  \r\nframes 2");
-    ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-    const Script& script = std::get<Script>(result);
+    const Script script = parse_text("\xEF\xBB\xBF\n   # setup\r\n\t\r\n  run 1   # go  \r\nframes 2");
+    ASSERT_FALSE(script.error) << to_string(*script.error);
     EXPECT_EQ(script.file, "t.scn");
     ASSERT_EQ(script.commands.size(), 2u);
     EXPECT_EQ(script.commands[0].line, 4);
     EXPECT_EQ(script.commands[0].source, "run 1   # go");
     EXPECT_EQ(script.commands[1].line, 5);
-    EXPECT_EQ(script.commands[1].frames, 2);
+    EXPECT_EQ(script.commands[1].body, Command::Body(Frames{2}));
 }
 
 struct Malformed {
@@ -210,9 +311,12 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"frames 2.5", 1, "frames: N \"2.5\" is not a whole number"},
         {"frames -1", 1, "frames: N must not be negative"},
         {"drag 1 1 0", 1, "drag: FRAMES must be at least 1"},
+        {"drag 1 1 2 3 4", 1, "drag: missing FRAMES"},
+        {"drag 1 1 2 3 4 0", 1, "drag: FRAMES must be at least 1"},
         {"pref coins 99999999999", 1, "pref: INT \"99999999999\" is out of range"},
         {"pref coins lots", 1, "must be an INT or a quoted \"TEXT\""},
         {"drive 2 0 1", 1, "drive: THROTTLE must be within -1..1"},
+        {"walk 0 -1.5 1", 1, "walk: STEER must be within -1..1"},
         {"expect speed ~= 1.2.3", 1, "VALUE \"1.2.3\" is not a number"},
         {"expect scene = MainMenu", 1, "expect: bad operator \"=\""},
         {"expect scene==MainMenu", 1, "put blanks around the operator"},
@@ -275,9 +379,9 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 60));
-        auto result = parse_text(c.script);
-        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << render(std::get<Script>(result).commands.back());
-        const ParseError& error = std::get<ParseError>(result);
+        const Script result = parse_text(c.script);
+        ASSERT_TRUE(result.error) << render(result.commands.back().body);
+        const ParseError& error = *result.error;
         EXPECT_EQ(error.file, "t.scn");
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
@@ -302,9 +406,9 @@ TEST(ScenarioScript, QuoteEscapesWhatCouldBreakALineAndReadsBack)
     for (const auto& [text, quoted] : cases) {
         SCOPED_TRACE(quoted);
         EXPECT_EQ(quote(text), quoted);
-        auto result = parse_text("pref name " + quote(text));
-        ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-        EXPECT_EQ(std::get<Script>(result).commands.at(0).text, text);
+        const Script result = parse_text("pref name " + quote(text));
+        ASSERT_FALSE(result.error) << to_string(*result.error);
+        EXPECT_EQ(std::get<Pref>(result.commands.at(0).body).value, (std::variant<std::int32_t, std::string>(text)));
     }
     // A log line or message keeps its quotes and backslashes; only what breaks the line changes.
     EXPECT_EQ(escape_controls("scene \"a\\b\"\n9 passed, 0 failed\x01"), R"(scene "a\b"\n9 passed, 0 failed\x01)");
@@ -344,16 +448,18 @@ run-until scene == GAMEPLAY within 30
 expect GAMEPLAY.LEVELINDEX == 3
 expect GAMEPLAY.CUTSCENESTART[6].active == true
 )";
-    auto result = parse(example, "example.scn");
-    ASSERT_TRUE(std::holds_alternative<Script>(result)) << to_string(std::get<ParseError>(result));
-    const auto& commands = std::get<Script>(result).commands;
+    const Script result = parse(example, "example.scn");
+    ASSERT_FALSE(result.error) << to_string(*result.error);
+    const auto& commands = result.commands;
     ASSERT_EQ(commands.size(), 18u);
-    EXPECT_EQ(commands[5].kind, K::type);
-    EXPECT_EQ(commands[5].other, "Ada");
-    EXPECT_EQ(commands[15].condition, cmp("scene", Op::eq, txt("GAMEPLAY")));
-    EXPECT_EQ(commands[15].within, 30);
+    ASSERT_TRUE(std::holds_alternative<Type>(commands[5].body));
+    EXPECT_EQ(std::get<Type>(commands[5].body).text, "Ada");
+    ASSERT_TRUE(std::holds_alternative<RunUntil>(commands[15].body));
+    EXPECT_EQ(std::get<RunUntil>(commands[15].body).condition, cmp("scene", Op::eq, txt("GAMEPLAY")));
+    EXPECT_EQ(std::get<RunUntil>(commands[15].body).within, 30);
     EXPECT_EQ(commands[17].line, 18);
-    EXPECT_EQ(commands[17].condition, cmp("GAMEPLAY.CUTSCENESTART[6].active", Op::eq, flag(true)));
+    ASSERT_TRUE(std::holds_alternative<Expect>(commands[17].body));
+    EXPECT_EQ(std::get<Expect>(commands[17].body).condition, cmp("GAMEPLAY.CUTSCENESTART[6].active", Op::eq, flag(true)));
 }
 
 // ---- Playing: what the runner writes ----------------------------------------------------------
@@ -363,12 +469,12 @@ using wh::testing::play_script;
 
 Played play(std::string_view text, RunnerOptions options = {})
 {
-    auto parsed = parse_text(text);
-    if (auto* error = std::get_if<ParseError>(&parsed)) {
-        ADD_FAILURE() << to_string(*error);
+    const Script parsed = parse_text(text);
+    if (parsed.error) {
+        ADD_FAILURE() << to_string(*parsed.error);
         return {};
     }
-    return play_script(std::get<Script>(parsed), std::move(options));
+    return play_script(parsed, std::move(options));
 }
 
 RunnerOptions on_data(const std::filesystem::path& dir)
@@ -425,43 +531,59 @@ TEST(ScenarioRunner, LogLinesAndMessagesStayOneLineEach)
 TEST(ScenarioRunner, ABadNumberInAPathStopsTheScriptAtOnce)
 {
     struct Case {
-        Command::Kind kind;
-        std::string path;
+        Command::Body bad;
         std::string_view halt;
     };
     const Case cases[] = {
-        {K::run_until, "GAMEPLAY.CUTSCENESTART[1e3].active",
+        {RunUntil{cmp("GAMEPLAY.CUTSCENESTART[1e3].active", Op::eq, flag(true)), max_seconds},
          R"(t.scn:2: the index "1e3" in "GAMEPLAY.CUTSCENESTART[1e3].active" is not a whole number)"},
-        {K::run_until, "@banner[99999999999999999999].shown",
+        {RunUntil{cmp("speed", Op::eq, ref("banner[99999999999999999999].shown")), max_seconds},
          R"(t.scn:2: the banner slot "99999999999999999999" in "banner[99999999999999999999].shown" is out of range)"},
-        {K::print, "link[x]", R"(t.scn:2: the link number "x" in "link[x]" is not a whole number)"},
-        {K::dump, "main#zz", R"(t.scn:2: the component number "zz" in "main#zz" is not a whole number)"},
-        {K::type, "main#-1.placeholder", R"(t.scn:2: the component number "-1" in "main#-1.placeholder" must not be negative)"},
+        {Print{"link[x]"}, R"(t.scn:2: the link number "x" in "link[x]" is not a whole number)"},
+        {Dump{"main#zz"}, R"(t.scn:2: the component number "zz" in "main#zz" is not a whole number)"},
+        {Type{"main#-1.placeholder", ""}, R"(t.scn:2: the component number "-1" in "main#-1.placeholder" must not be negative)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        Script script{"t.scn", {}};
-        Command launch;
-        launch.line = 1;
-        launch.kind = K::frames;
-        script.commands.push_back(launch);
-        Command bad;
-        bad.line = 2;
-        bad.kind = c.kind;
-        if (c.kind == K::run_until) {
-            bad.condition = c.path.starts_with('@') ? cmp("speed", Op::eq, ref(c.path.substr(1)))
-                                                    : cmp(c.path, Op::eq, flag(true));
-            bad.within = max_seconds;
-        } else {
-            bad.name = c.path;
-        }
-        script.commands.push_back(bad);
+        SCOPED_TRACE(render(c.bad));
+        const Script script{"t.scn", {Command{1, {}, Frames{0}}, Command{2, {}, c.bad}}, std::nullopt};
         const Played played = play_script(script);
         EXPECT_EQ(played.status, 2);
         ASSERT_FALSE(played.lines.empty());
         EXPECT_THAT(played.lines, ::testing::Contains(::testing::StartsWith(std::string(c.halt))));
         EXPECT_EQ(played.lines.back(), "0 passed, 0 failed");
     }
+}
+
+// `walk` holds the walker on foot as the window's keys would, then lets go; `print digest`
+// shows the parts the digest is made of, one line each under it.
+TEST(ScenarioRunner, AWalkMovesTheWalkerOnFootAndTheDigestShowsItsParts)
+{
+    RunnerOptions options;
+    options.scene = "AnimalFood";
+    const Played played = play(
+        "pref CurrentLevelGameplay1 4\n"
+        "run 1\n"
+        "click skip\n"
+        "run-until ANIAMLFOOD.instruction[4].active == true within 3\n"
+        "click ok\n"
+        "click ENGINE\n"
+        "walk 1 0 3.5\n"
+        "expect MultiTriggerSwap#2.currentIndex == 1\n"  // straight ahead lies a piece of the feed
+        "expect Walker.throttle == 0\n"
+        "expect Walker.shown == true\n"
+        "print digest\n"
+        "expect digest == @digest\n",
+        options);
+    EXPECT_EQ(played.status, 0) << played.text();
+    const auto printed = std::find_if(played.lines.begin(), played.lines.end(),
+                                      [](const std::string& l) { return l.starts_with("digest = \""); });
+    ASSERT_NE(printed, played.lines.end()) << played.text();
+    EXPECT_EQ(printed->size(), std::string_view("digest = \"0123456789abcdef\"").size()) << *printed;
+    ASSERT_GT(played.lines.end() - printed, 3);
+    EXPECT_EQ(printed[1], "  scene \"AnimalFood\"");
+    EXPECT_EQ(printed[2], "  speed 1");
+    EXPECT_THAT(std::vector<std::string>(printed, played.lines.end()),
+                ::testing::Contains(::testing::StartsWith("  object \"Feeder\" on (")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The cost of one whole frame in the real window: the game's step, the world and UI drawn, the
-// swap. The transport scene is loaded with the truck driving; every frame is timed on its own,
-// and the median and the 99th percentile are what decide whether the window holds 60 fps.
+// swap. The transport scene is loaded with the truck driving; every drawn frame is timed on its
+// own (from the swap before it: a step that changed nothing on screen is drawn with the next),
+// and the median and the 99th percentile are what decide whether the window keeps up.
 //
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" with LIBGL_ALWAYS_SOFTWARE=1 and
 // SDL_AUDIODRIVER=dummy for Mesa's software renderer, as the window tests run.
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/scenario_script.h"
@@ -21,14 +21,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The level's opening skipped, the engine started, then a long drive with a gentle curve. The
-// frames timed are the last `timed_frames`, all of them on the drive.
+// frames timed are the last `timed_frames` drawn, all of them on the drive (the truck moves in
+// physics steps of 1/50 s, so about five steps in six draw a frame).
 constexpr const char* driving = R"(ads fill off interstitial
 ads fill off app-open
 run 1
 click SKIP
 run-until GAMEPLAY.instruction[0].active == true within 5
 click engine
-drive 1 0.15 12
+drive 1 0.15 15
 )";
 constexpr std::size_t timed_frames = 600;
 
@@ -41,9 +42,8 @@ double percentile(std::vector<double> ms, double p)
 
 void BM_WindowGameplayFrame(benchmark::State& state)
 {
-    auto parsed = wh::scenario::parse(driving, "driving");
-    const auto* script = std::get_if<wh::scenario::Script>(&parsed);
-    if (script == nullptr) {
+    const wh::scenario::Script parsed = wh::scenario::parse(driving, "driving");
+    if (parsed.error) {
         state.SkipWithError("the driving script does not parse");
         return;
     }
@@ -52,7 +52,7 @@ void BM_WindowGameplayFrame(benchmark::State& state)
         std::vector<double> ms;
         Clock::time_point last = Clock::now();
         wh::window::WindowOptions options;
-        options.script = script;
+        options.script = &parsed;
         options.scene = "GAMEPLAY";
         options.frame_shown = [&] {
             const Clock::time_point now = Clock::now();

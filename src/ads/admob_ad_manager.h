@@ -55,6 +55,7 @@ struct bannerView {
     // `log` hears the standard size's text form, as the slot has always reported it.
     BannerSize _AdSize(Log& log);
 };
+WH_RECORD(bannerView, BannerId, BannerPosition, adSize, isAlwaysShowingAd, isAlreadyShowing, bannerLoaded, _adsize)
 
 class AdmobAdManager : public Component {
     WH_COMPONENT(AdmobAdManager)
@@ -122,11 +123,14 @@ public:
     void closeRewardGarentedPanel();
     void closeFailToLoadAdPanel();
 
+    // The network's views and adverts read as {loaded, shown} (AdNetwork's header says what each
+    // flag means), an advert not asked for or not filled as absent.
     WH_FIELDS(blackScreen, loadingAdPanel, rewardGarentedPanel, failToLoadAdPanel, nextSceneName, ShowTestAds,
-              showLoadingAdsPanel, stopShowingAds, interstitialAdID, RewardeInterstitialAdID,
-              wantToShowRewardedInterstitialAd, rewardedVideoID, wantToShowVideoAd, appOpenAdID, showAppOpenAd,
-              instance, isLoadingIntersitialAd, currentTimeScale, wentToBackground, isLoadingRewardedINtersitialAd,
-              isLoadedRewardedIntersitialAd)
+              showLoadingAdsPanel, stopShowingAds, banner, _bannerView, interstitialAdID, RewardeInterstitialAdID,
+              wantToShowRewardedInterstitialAd, _rewardedInterstitialAd, _rewardedAd, rewardedVideoID,
+              wantToShowVideoAd, appOpenAdID, showAppOpenAd, appOpenAd, instance, _interstitialAd,
+              isLoadingIntersitialAd, currentTimeScale, wentToBackground, isLoadingRewardedINtersitialAd,
+              isLoadedRewardedIntersitialAd, time_scale_saved_)
     // Buttons, and the operations run as delayed calls by name.
     WH_HANDLERS(LoadNextScene, DelayInAppOpen, LoadRewardedInterstitialAd, closeRewardGarentedPanel,
                 closeFailToLoadAdPanel)

@@ -24,7 +24,7 @@ public:
 
     static bool any_woken() { return any_woken_; }
 
-    WH_FIELDS(instance)
+    WH_FIELDS(instance, any_woken_)
 
 protected:
     void wake() override

@@ -1,20 +1,35 @@
+// The scenario runner. In this file:
+//   comparisons      how `expect` compares a value with what the script wrote (holds)
+//   ScenarioRun::Runner
+//     play           the script command by command, then the summary: the run's one coroutine
+//     Time           frames asked of the host (next_frame), taps (tap), holding an input (hold)
+//     Expressions    what an EXPR reads, literals, conditions and their judgement
+//     Commands       one execute() per command; those that need the host return their steps
+//   ScenarioRun, run_scenario   the public face, and the headless host's plain loop
+
 #include "app/scenario_runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/play_driver.h"
+#include "app/state_digest.h"
+#include "app/runner_steps.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/inspector.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 
 namespace wh {
 
@@ -22,7 +37,6 @@ namespace {
 
 using scenario::Command;
 using scenario::Condition;
-using Kind = Command::Kind;
 
 // The script cannot go on: the message names what is wrong.
 struct Halt {
@@ -93,31 +107,43 @@ bool holds(const InspectValue& actual, scenario::Op op, const InspectValue& expe
     return false;
 }
 
-class Runner {
+}  // namespace
+
+class ScenarioRun::Runner {
 public:
-    Runner(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
+    Runner(const scenario::Script& script, const RunnerOptions& options)
         : script_(script),
           options_(options),
-          bad_line_(bad_line),
           driver_(options.data_dir, options.fps),
           engine_(driver_.engine()),
-          inspector_(driver_.inspector())
+          inspector_(driver_.inspector()),
+          steps_(play())
     {
         // Lines the engine wrote while it opened (a damaged store, say) come first.
         for (const LogLine& line : engine_.log().lines()) print(line);
         engine_.log().add_sink([this](const LogLine& line) { print(line); });
         // The runner opens no browser: an address the game opens goes to the log.
         engine_.services().set_link_opener([this](const std::string& address) { engine_.log().info("open link: " + address); });
-        if (options_.attach) options_.attach(driver_);
     }
 
-    int run()
+    Need next()
+    {
+        if (steps_.next()) return steps_.need();
+        return Done{status_};
+    }
+    void landed(std::string why) { tap_answer_ = std::move(why); }
+    PlayDriver& driver() { return driver_; }
+
+private:
+    // The whole script, command by command, then the summary; status_ gets the exit status.
+    RunnerSteps play()
     {
         std::optional<std::string> halt;  // "FILE:LINE: why"
         for (const Command& command : script_.commands) {
             current_ = &command;
             try {
-                execute(command);
+                RunnerSteps steps = execute(command);
+                while (steps.next()) co_yield steps.need();
                 if (options_.played) options_.played(command);
             } catch (const Halt& h) {
                 halt = script_.file + ":" + std::to_string(command.line) + ": " + h.message;
@@ -125,7 +151,7 @@ public:
             }
         }
         // A malformed line stops the script there, after everything before it has run.
-        if (!halt && bad_line_ != nullptr) halt = scenario::to_string(*bad_line_);
+        if (!halt && script_.error) halt = scenario::to_string(*script_.error);
         if (halt) emit(*halt);
         // Writes a full or busy store held back are tried now, so a line naming what is lost
         // comes before the summary and counts.
@@ -138,13 +164,9 @@ public:
             unexpected = true;
         }
         emit(std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed");
-        if (halt || unexpected) return 2;
-        return failed_ > 0 ? 1 : 0;
+        status_ = halt || unexpected ? 2 : failed_ > 0 ? 1 : 0;
     }
 
-    const std::filesystem::path& data_dir() const { return driver_.data_dir(); }
-
-private:
     // Every line goes out through here. Texts from the game, the store or the script can hold
     // anything, a line break or a NUL included; escaped, each stays one line, so that nothing
     // the game holds can pass for the runner's own lines (the closing summary above all).
@@ -165,13 +187,51 @@ private:
     {
         if (!driver_.launched()) driver_.launch(options_.scene);
     }
-    // `n` frames; a quit on the way stops the script at the frame after it.
-    void play_frames(long n)
+    // `co_await next_frame()`: the host plays one frame. One it could not play, since the game
+    // has quit on the way, stops the script there.
+    struct FrameAwaiter {
+        const Engine& engine;
+        std::uint64_t asked_at;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(RunnerSteps::Handle steps) const noexcept { steps.promise().need = Frame{}; }
+        void await_resume() const
+        {
+            if (engine.frame_count() == asked_at) throw Halt{quit_message};
+        }
+    };
+    FrameAwaiter next_frame() const { return {engine_, engine_.frame_count()}; }
+    // `co_await tap(button)`: the host lands a click on the button; why it did not, or empty.
+    struct TapAwaiter {
+        Runner& runner;
+        Button* button;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(RunnerSteps::Handle steps) const noexcept { steps.promise().need = Tap{button}; }
+        std::string await_resume() const { return std::exchange(runner.tap_answer_, {}); }
+    };
+    TapAwaiter tap(Button& button) { return {*this, &button}; }
+
+    // `n` frames.
+    RunnerSteps play_frames(long n)
     {
         playing();
-        if (driver_.frames(n) < n) throw Halt{quit_message};
+        for (long i = 0; i < n; ++i) co_await next_frame();
     }
-    void frame() { play_frames(1); }
+    // The player holds a driving input (a truck's, a walker's: anything with a throttle and a
+    // steering) for `frames` frames, then lets go, if it is still there.
+    template <class Driven>
+    RunnerSteps hold(Driven* driven, double throttle, double steer, long frames)
+    {
+        Ref<Driven> held = driven;
+        driven->throttle = static_cast<float>(throttle);
+        driven->steering = static_cast<float>(steer);
+        for (long i = 0; i < frames; ++i) co_await next_frame();
+        if (Driven* still = held.get_if()) {
+            still->throttle = 0.0f;
+            still->steering = 0.0f;
+        }
+    }
     // Time and the player need a running game. After a quit the state stays as the game left
     // it for expectations to read, but nothing more can be played.
     void playing()
@@ -202,6 +262,7 @@ private:
         if (expr == "speed") return number_value(engine_.game_speed());
         if (expr == "target-fps") return integer_value(engine_.target_frame_rate());
         if (expr == "controls") return integer_value(VehicleController::control_scheme());
+        if (expr == "digest") return text_value(state_digest(engine_).hash);
         if (auto text = scenario::log_count_text(expr))
             return integer_value(static_cast<long long>(engine_.log().count(*text)));
         if (expr.rfind("pref.", 0) == 0) {
@@ -310,89 +371,144 @@ private:
     }
 
     // ---- Commands -----------------------------------------------------------------------
-    void execute(const Command& c)
+    // A command that needs its host (frames, a click) returns its steps; any other is done
+    // before execute returns.
+    RunnerSteps execute(const Command& command)
     {
-        switch (c.kind) {
-        case Kind::run: play_frames(frames_for(c.seconds)); break;
-        case Kind::frames: play_frames(c.frames); break;
-        case Kind::run_until: {
-            playing();
-            const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
-            Outcome outcome = check(c.condition, true);
-            for (long n = 0; !outcome.held && n < limit; ++n) {
-                frame();
-                outcome = check(c.condition, true);
+        return std::visit(
+            [this](const auto& c) -> RunnerSteps {
+                if constexpr (std::is_void_v<decltype(this->execute(c))>) {
+                    execute(c);
+                    return {};
+                } else {
+                    return execute(c);
+                }
+            },
+            command.body);
+    }
+
+    // Time.
+    RunnerSteps execute(const scenario::Run& c) { return play_frames(frames_for(c.seconds)); }
+    RunnerSteps execute(const scenario::Frames& c) { return play_frames(c.count); }
+    RunnerSteps execute(const scenario::RunUntil& c)
+    {
+        playing();
+        const long limit = frames_for(c.within.value_or(scenario::default_run_until_seconds));
+        Outcome outcome = check(c.condition, true);
+        for (long n = 0; !outcome.held && n < limit; ++n) {
+            co_await next_frame();
+            outcome = check(c.condition, true);
+        }
+        if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+        judge(outcome.held, outcome.got);
+    }
+
+    // The player.
+    RunnerSteps execute(const scenario::Click& c)
+    {
+        if (driver_.quit()) throw Halt{quit_message};
+        Button* button = driver_.find_button(c.handler, c.argument);
+        if (button == nullptr)
+            throw Halt{"no clickable button for " + c.handler + (c.argument ? " " + std::to_string(*c.argument) : "")};
+        if (std::string why = co_await tap(*button); !why.empty()) throw Halt{why};
+    }
+    void execute(const scenario::Type& c)
+    {
+        launched_game();
+        // `type @NAME TEXT` names the text by its object, as a recorded session does.
+        const bool by_object = c.path.size() > 1 && c.path.front() == '@';
+        if (std::string bad = by_object ? std::string() : scenario::path_error(c.path); !bad.empty()) throw Halt{bad};
+        std::string* text = by_object ? text_on_object(c.path.substr(1)) : inspector_.text_at(c.path);
+        if (text == nullptr) throw Halt{"no text to type into at " + c.path};
+        *text = c.text;
+    }
+    void execute(const scenario::Touch& c) { contact(c.mover, c.volume, true); }
+    void execute(const scenario::Leave& c) { contact(c.mover, c.volume, false); }
+    RunnerSteps execute(const scenario::Drag& c) { return drag(c); }
+    RunnerSteps execute(const scenario::Drive& c)
+    {
+        playing();
+        VehicleController* truck = nullptr;
+        for (Component* component : engine_.components())
+            if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
+                truck = v;
+                break;
             }
-            if (!outcome.held && outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
-            judge(outcome.held, outcome.got);
-            break;
-        }
-        case Kind::expect: {
-            Outcome outcome = check(c.condition, true);
-            if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
-            judge(outcome.held, outcome.got);
-            break;
-        }
-        case Kind::click: click(c); break;
-        case Kind::type: {
-            launched_game();
-            // `type @NAME TEXT` names the text by its object, as a recorded session does.
-            const bool by_object = c.name.size() > 1 && c.name.front() == '@';
-            if (std::string bad = by_object ? std::string() : scenario::path_error(c.name); !bad.empty()) throw Halt{bad};
-            std::string* text = by_object ? text_on_object(c.name.substr(1)) : inspector_.text_at(c.name);
-            if (text == nullptr) throw Halt{"no text to type into at " + c.name};
-            *text = c.other;
-            break;
-        }
-        case Kind::background:
-        case Kind::foreground:
-            launched_game();
-            engine_.notify_background(c.kind == Kind::background);
-            break;
-        case Kind::touch:
-        case Kind::leave: contact(c); break;
-        case Kind::drag: drag(c); break;
-        case Kind::drive: drive(c); break;
-        case Kind::pref:
-            if (c.text)
-                engine_.prefs().set_string(c.name, *c.text);
-            else
-                engine_.prefs().set_int(c.name, static_cast<std::int32_t>(c.integer.value_or(0)));
-            break;
-        case Kind::device_memory: engine_.services().set_device_memory_mb(static_cast<int>(c.integer.value_or(0))); break;
-        case Kind::load_time: engine_.services().set_scene_load_seconds(c.seconds); break;
-        case Kind::network: engine_.services().set_network_reachable(c.on); break;
-        case Kind::ads_fill:
-            if (c.name.empty())
-                engine_.ad_network().set_fill(c.on);
-            else
-                engine_.ad_network().set_fill(ad_format(c.name), c.on);
-            break;
-        case Kind::ads_latency: engine_.ad_network().set_latency(c.seconds); break;
-        case Kind::ads_init:
-            engine_.ad_network().set_init_seconds(c.never ? std::nullopt : std::optional<double>(c.seconds));
-            break;
-        case Kind::ads_auto: engine_.ad_network().set_auto_close(c.on); break;
-        case Kind::ad_close:
-            if (!engine_.ad_network().close_current()) throw Halt{"no full-screen advert on screen to close"};
-            break;
-        case Kind::ad_reward:
-            if (!engine_.ad_network().reward_current()) throw Halt{"no rewarded advert on screen to reward"};
-            break;
-        case Kind::ad_fail_next: engine_.ad_network().fail_next_show(ad_format(c.name)); break;
-        case Kind::consent: {
-            auto answer = consent_answer_from_string(c.name);
-            if (!answer) throw Halt{"unknown consent answer " + c.name};
-            engine_.consent().set_answer(*answer);
-            break;
-        }
-        case Kind::crash_deps:
-            engine_.crash_reporter().set_dependency_result(c.name == "ok" ? DependencyStatus::available
-                                                                          : DependencyStatus::missing);
-            break;
-        case Kind::print: emit(c.name + " = " + evaluate_or_halt(c.name).to_string()); break;
-        case Kind::dump: dump(c.name); break;
-        }
+        if (truck == nullptr) throw Halt{"no truck to drive"};
+        return hold(truck, c.throttle, c.steer, frames_for(c.seconds));
+    }
+    RunnerSteps execute(const scenario::Walk& c)
+    {
+        playing();
+        Walker* walker = engine_.find_component<Walker>();
+        if (walker == nullptr) throw Halt{"no walker to walk"};
+        return hold(walker, c.throttle, c.steer, frames_for(c.seconds));
+    }
+    void execute(const scenario::Background&) { background(true); }
+    void execute(const scenario::Foreground&) { background(false); }
+
+    // The world.
+    void execute(const scenario::Pref& c)
+    {
+        if (const auto* text = std::get_if<std::string>(&c.value))
+            engine_.prefs().set_string(c.key, *text);
+        else
+            engine_.prefs().set_int(c.key, std::get<std::int32_t>(c.value));
+    }
+    void execute(const scenario::DeviceMemory& c) { engine_.services().set_device_memory_mb(c.megabytes); }
+    void execute(const scenario::LoadTime& c) { engine_.services().set_scene_load_seconds(c.seconds); }
+    void execute(const scenario::Network& c) { engine_.services().set_network_reachable(c.on); }
+    void execute(const scenario::AdsFill& c)
+    {
+        if (c.format)
+            engine_.ad_network().set_fill(ad_format(*c.format), c.on);
+        else
+            engine_.ad_network().set_fill(c.on);
+    }
+    void execute(const scenario::AdsLatency& c) { engine_.ad_network().set_latency(c.seconds); }
+    void execute(const scenario::AdsInit& c) { engine_.ad_network().set_init_seconds(c.seconds); }
+    void execute(const scenario::AdsAuto& c) { engine_.ad_network().set_auto_close(c.on); }
+    void execute(const scenario::AdClose&)
+    {
+        if (!engine_.ad_network().close_current()) throw Halt{"no full-screen advert on screen to close"};
+    }
+    void execute(const scenario::AdReward&)
+    {
+        if (!engine_.ad_network().reward_current()) throw Halt{"no rewarded advert on screen to reward"};
+    }
+    void execute(const scenario::AdFailNext& c) { engine_.ad_network().fail_next_show(ad_format(c.format)); }
+    void execute(const scenario::Consent& c)
+    {
+        auto answer = consent_answer_from_string(c.answer);
+        if (!answer) throw Halt{"unknown consent answer " + c.answer};
+        engine_.consent().set_answer(*answer);
+    }
+    void execute(const scenario::CrashDeps& c)
+    {
+        engine_.crash_reporter().set_dependency_result(c.missing ? DependencyStatus::missing
+                                                                 : DependencyStatus::available);
+    }
+
+    // Expectations and looking.
+    void execute(const scenario::Expect& c)
+    {
+        Outcome outcome = check(c.condition, true);
+        if (outcome.unresolved) throw Halt{"the path resolves to nothing: " + *outcome.unresolved};
+        judge(outcome.held, outcome.got);
+    }
+    void execute(const scenario::Print& c)
+    {
+        emit(c.expr + " = " + evaluate_or_halt(c.expr).to_string());
+        // The digest's parts, for a tester comparing two runs line by line.
+        if (c.expr == "digest")
+            for (const std::string& part : state_digest(engine_).parts) emit("  " + part);
+    }
+    void execute(const scenario::Dump& c) { dump(c.component); }
+
+    void background(bool paused)
+    {
+        launched_game();
+        engine_.notify_background(paused);
     }
 
     // An active object by tag, or by name for a word starting with '@'.
@@ -404,18 +520,18 @@ private:
     // `touch A B` moves A into the collider of B, taking the nearest pair of active objects
     // tagged A and B (the first in scene order on a tie); `leave A B` moves A out of B again.
     // The contact is reported at the next physics step.
-    void contact(const Command& c)
+    void contact(const std::string& mover_word, const std::string& volume_word, bool into)
     {
         launched_game();
         std::vector<SceneObject*> movers;
         std::vector<Collider*> volumes;
         for (SceneObject* o : engine_.objects()) {
             if (!o->active_in_hierarchy()) continue;
-            if (named(*o, c.name)) movers.push_back(o);
-            if (named(*o, c.other))
+            if (named(*o, mover_word)) movers.push_back(o);
+            if (named(*o, volume_word))
                 if (auto* collider = o->get<Collider>()) volumes.push_back(collider);
         }
-        if (movers.empty()) throw Halt{"no active object " + c.name};
+        if (movers.empty()) throw Halt{"no active object " + mover_word};
         SceneObject* mover = nullptr;
         Collider* target = nullptr;
         float best = 0.0f;
@@ -429,47 +545,29 @@ private:
                     best = distance;
                 }
             }
-        if (target == nullptr) throw Halt{"no active object " + c.other + " with a collider"};
-        if (c.kind == Kind::touch)
+        if (target == nullptr) throw Halt{"no active object " + volume_word + " with a collider"};
+        if (into)
             engine_.physics().place_inside(*mover, *target);
         else
             engine_.physics().place_outside(*mover, *target);
     }
 
     // A finger on the touch controls: down in the first frame, moving by (DX, DY) in each of
-    // FRAMES frames, up in the frame after the last.
-    void drag(const Command& c)
+    // FRAMES frames, then by each further motion for its frames, up in the frame after the last.
+    RunnerSteps drag(const scenario::Drag& c)
     {
         playing();
-        const long frames = c.integer.value_or(scenario::default_drag_frames);
-        for (long i = 0; i < frames; ++i) {
-            if (i == 0) engine_.touch().press();
-            engine_.touch().move(static_cast<float>(c.a), static_cast<float>(c.b));
-            frame();
-        }
-        engine_.touch().release();
-        frame();
-    }
-
-    // The player holds the truck's driving input for a while, then lets go.
-    void drive(const Command& c)
-    {
-        playing();
-        VehicleController* truck = nullptr;
-        for (Component* component : engine_.components())
-            if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) {
-                truck = v;
-                break;
+        std::vector<scenario::Drag::Motion> motions{{c.dx, c.dy, c.frames.value_or(scenario::default_drag_frames)}};
+        motions.insert(motions.end(), c.then.begin(), c.then.end());
+        bool down = false;
+        for (const scenario::Drag::Motion& m : motions)
+            for (int i = 0; i < m.frames; ++i) {
+                if (!std::exchange(down, true)) engine_.touch().press();
+                engine_.touch().move(static_cast<float>(m.dx), static_cast<float>(m.dy));
+                co_await next_frame();
             }
-        if (truck == nullptr) throw Halt{"no truck to drive"};
-        Ref<VehicleController> held = truck;
-        truck->throttle = static_cast<float>(c.a);
-        truck->steering = static_cast<float>(c.b);
-        play_frames(frames_for(c.seconds));
-        if (VehicleController* still = held.get_if()) {
-            still->throttle = 0.0f;
-            still->steering = 0.0f;
-        }
+        engine_.touch().release();
+        co_await next_frame();
     }
 
     static AdFormat ad_format(const std::string& name)
@@ -477,22 +575,6 @@ private:
         auto format = ad_format_from_string(name);
         if (!format) throw Halt{"unknown advert format " + name};
         return *format;
-    }
-
-    void click(const Command& c)
-    {
-        const std::optional<int> argument =
-            c.integer ? std::optional<int>(static_cast<int>(*c.integer)) : std::nullopt;
-        if (driver_.quit()) throw Halt{quit_message};
-        if (Button* button = driver_.find_button(c.name, argument)) {
-            if (!options_.tap) {
-                button->click();
-                return;
-            }
-            if (std::string why = options_.tap(*button); !why.empty()) throw Halt{why};
-            return;
-        }
-        throw Halt{"no clickable button for " + c.name + (argument ? " " + std::to_string(*argument) : "")};
     }
 
     // The text on the first active object named `name`, in scene order.
@@ -504,9 +586,10 @@ private:
         return nullptr;
     }
 
-    void dump(const std::string& class_name)
+    void dump(const std::optional<std::string>& component_path)
     {
-        if (!class_name.empty()) {
+        if (component_path) {
+            const std::string& class_name = *component_path;
             if (std::string bad = scenario::path_error(class_name); !bad.empty()) throw Halt{bad};
             std::string_view type = class_name;
             int skip = 0;
@@ -538,7 +621,6 @@ private:
 
     const scenario::Script& script_;
     const RunnerOptions& options_;
-    const scenario::ParseError* bad_line_;
     PlayDriver driver_;
     Engine& engine_;
     Inspector& inspector_;
@@ -547,28 +629,55 @@ private:
     std::set<std::size_t> expected_errors_;
     int passed_ = 0;
     int failed_ = 0;
+    int status_ = 0;
+    std::string tap_answer_;
+    // Last: its coroutine reaches every member above.
+    RunnerSteps steps_;
 };
 
-}  // namespace
-
-int run_scenario(const scenario::Script& script, const RunnerOptions& options, const scenario::ParseError* bad_line)
+ScenarioRun::ScenarioRun(const scenario::Script& script, const RunnerOptions& options)
+    : runner_(std::make_unique<Runner>(script, options))
 {
-    std::optional<Runner> runner;
+    // Once the game switches crash reporting on, an uncaught exception leaves its report here.
+    CrashReporter::install_terminate_handler(runner_->driver().data_dir());
+}
+
+ScenarioRun::~ScenarioRun() = default;
+
+ScenarioRun::Need ScenarioRun::next() { return runner_->next(); }
+
+void ScenarioRun::landed(std::string why) { runner_->landed(std::move(why)); }
+
+PlayDriver& ScenarioRun::driver() { return runner_->driver(); }
+
+void print_refusal(const DataFolderInUse& refused, std::FILE* out)
+{
+    // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
+    // The message names the folder, which can hold anything: escaped like every other line.
+    const std::string message = scenario::escape_controls(refused.what()) + "\n0 passed, 0 failed\n";
+    std::fwrite(message.data(), 1, message.size(), out);
+}
+
+int run_scenario(const scenario::Script& script, const RunnerOptions& options)
+{
+    std::optional<ScenarioRun> run;
     try {
-        runner.emplace(script, options, bad_line);
+        run.emplace(script, options);
     } catch (const DataFolderInUse& refused) {
-        // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
-        // The message names the folder, which can hold anything: escaped like every other line.
-        const std::string message = scenario::escape_controls(refused.what()) + "\n0 passed, 0 failed\n";
-        std::fwrite(message.data(), 1, message.size(), options.out);
-        if (options.refused) options.refused(refused);
+        print_refusal(refused, options.out);
         return 2;
     }
-    // Once the game switches crash reporting on, an uncaught exception leaves its report here.
-    CrashReporter::install_terminate_handler(runner->data_dir());
-    const int status = runner->run();
-    if (options.finished) options.finished();
-    return status;
+    while (true) {
+        const ScenarioRun::Need need = run->next();
+        if (const auto* tap = std::get_if<ScenarioRun::Tap>(&need)) {
+            tap->button->click();
+            run->landed({});
+        } else if (std::holds_alternative<ScenarioRun::Frame>(need)) {
+            run->driver().frames(1);
+        } else {
+            return std::get<ScenarioRun::Done>(need).status;
+        }
+    }
 }
 
 }  // namespace wh

@@ -178,7 +178,9 @@ void build_animalfood_scene(Engine& engine)
     for (SceneObject* v : rig.views) food.Cam0.push_back(v);
 
     SceneObject& sound = object(engine, "Gameplay sound", nullptr, false);
-    sound.add<AudioSource>().clip = "feeding_ambience";
+    AudioSource& ambience = sound.add<AudioSource>();
+    ambience.clip = "feeding_ambience";
+    ambience.kind = SoundKind::ambience;
     food.GAMEPLAYSOUND = &sound;
 
     // Levels: root, start marker, country, the level's overview.

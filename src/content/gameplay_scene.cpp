@@ -147,6 +147,7 @@ void build_gameplay_scene(Engine& engine)
 
     AudioSource& coin_sound = object(engine, "Coin sound").add<AudioSource>();
     coin_sound.clip = "coin";
+    coin_sound.effect = SoundEffect::coin;
 
     // Levels: root, start markers, country, finish, coins, dust, gates, animals.
     SceneObject& markers = object(engine, "Start markers");

@@ -24,8 +24,6 @@ namespace wh::content {
 namespace {
 using namespace ui_style;
 
-constexpr int transport_levels = 10;
-constexpr int feeding_levels = 5;
 // The control buttons, numbered as the vehicle package numbers its schemes.
 constexpr std::array<const char*, 4> control_labels{"Buttons", "Tilt", "Wheel", "Joystick"};
 
@@ -66,20 +64,8 @@ constexpr std::array<Viewpoint, 3> viewpoints{{
 constexpr float garage_orbit = 14.0f;  // metres from the target: the whole rig fits the view
 constexpr float garage_glide = 0.5f;   // seconds between viewpoints
 
-// The skins on sale, in shop order; the first is free. Each texture is drawn in its own colour
-// or pattern.
-struct Skin {
-    const char* texture;
-    std::int32_t price;
-};
-constexpr std::array<Skin, 6> skins{{
-    {"truck_skin_0", 0},
-    {"truck_skin_1", 500},
-    {"truck_skin_2", 1000},
-    {"truck_skin_3", 1500},
-    {"truck_skin_4", 2500},
-    {"truck_skin_5", 4000},
-}};
+// The skins' prices, in shop order (artwork's truck skins); the first is free.
+constexpr std::array<std::int32_t, truck_skin_count> skin_prices{0, 500, 1000, 1500, 2500, 4000};
 
 // The level loading overlay stays up for the level selection's wait: its count ends with it.
 constexpr float level_loading_seconds = 4.0f;
@@ -97,7 +83,7 @@ Text& coin_balance(Engine& engine, SceneObject& parent)
 {
     SceneObject& badge =
         panel(engine, "Coin balance", &parent, {top_right, {380.0f, 120.0f}, {-40.0f, below_banners}}, true);
-    image(engine, "Coin icon", &badge, {left, {90.0f, 90.0f}, {15.0f, 0.0f}}, "coin", palette::coin);
+    image(engine, "Coin icon", &badge, {left, {90.0f, 90.0f}, {15.0f, 0.0f}}, pictures::coin, palette::coin);
     return text(engine, "Coins", &badge, {right, {250.0f, 100.0f}, {-15.0f, 0.0f}}, "0", label);
 }
 
@@ -108,8 +94,8 @@ SceneObject& level_button(Engine& engine, int level, SceneObject& parent, const 
 {
     Button& b = button(engine, name, &parent, {top, level_button_size, offset}, std::to_string(level + 1), levels,
                        handler, level);
-    b.object().get<Image>()->picture = "level_locked";
-    image(engine, name + " open", &b.object(), {top_right, {60.0f, 60.0f}, {-10.0f, 10.0f}}, "level_open")
+    b.object().get<Image>()->picture = pictures::level_locked.name;
+    image(engine, name + " open", &b.object(), {top_right, {60.0f, 60.0f}, {-10.0f, 10.0f}}, pictures::level_open)
         .object()
         .set_active(false);
     return b.object();
@@ -119,8 +105,8 @@ SceneObject& level_button(Engine& engine, int level, SceneObject& parent, const 
 // button over to the other mode.
 SceneObject& level_panel(Engine& engine, SceneObject& parent, const std::string& name, const std::string& title,
                          bool active, LevelsController& levels, const char* handler, int count,
-                         const std::string& button_name, const std::string& picture, RefList<SceneObject>& buttons,
-                         std::vector<std::string>& pictures)
+                         const std::string& button_name, std::string (*picture)(int), RefList<SceneObject>& buttons,
+                         std::vector<std::string>& open_pictures)
 {
     SceneObject& p = panel(engine, name, &parent, {centre, {1500.0f, 820.0f}}, active);
     text(engine, name + " title", &p, {top, {1000.0f, 110.0f}, {0.0f, 30.0f}}, title, heading);
@@ -133,7 +119,7 @@ SceneObject& level_panel(Engine& engine, SceneObject& parent, const std::string&
         const float y = rows == 1 ? 280.0f : 170.0f + level_row_height * static_cast<float>(row);
         const glm::vec2 offset{(static_cast<float>(column) - 2.0f) * level_column, y};
         buttons.push_back(&level_button(engine, i, p, offset, levels, handler, button_name + std::to_string(i)));
-        pictures.push_back(picture + std::to_string(i));
+        open_pictures.push_back(picture(i));
     }
     return p;
 }
@@ -185,9 +171,9 @@ void skin_shop(Engine& engine, SceneObject& garage, PlayerSelectionController_QZ
         button(engine, "Previous skin", &bar, {top_left, {200.0f, 140.0f}, {30.0f, 20.0f}}, "<", shop, "PreviousTexture");
     Button& next = button(engine, "Next skin", &bar, {top_right, {200.0f, 140.0f}, {-30.0f, 20.0f}}, ">", shop,
                           "NextTexture");
-    Image& lock = image(engine, "Skin lock", &bar, {top, {90.0f, 90.0f}, {-195.0f, 45.0f}}, "lock");
+    Image& lock = image(engine, "Skin lock", &bar, {top, {90.0f, 90.0f}, {-195.0f, 45.0f}}, pictures::lock);
     lock.object().set_active(false);
-    image(engine, "Skin price coin", &bar, {top, {80.0f, 80.0f}, {-90.0f, 50.0f}}, "coin", palette::coin);
+    image(engine, "Skin price coin", &bar, {top, {80.0f, 80.0f}, {-90.0f, 50.0f}}, pictures::coin, palette::coin);
     Text& price = text(engine, "Skin price", &bar, {top, {280.0f, 100.0f}, {100.0f, 40.0f}}, "0", label);
     Button& buy =
         button(engine, "Buy skin", &bar, {bottom, {400.0f, 140.0f}, {-220.0f, -20.0f}}, "Buy", shop, "PurchaseTexture");
@@ -195,9 +181,9 @@ void skin_shop(Engine& engine, SceneObject& garage, PlayerSelectionController_QZ
     Button& use =
         button(engine, "Use skin", &bar, {bottom, {400.0f, 140.0f}, {220.0f, -20.0f}}, "Use", shop, "UseTexture");
 
-    for (const Skin& skin : skins) {
-        shop.carTextures.emplace_back(skin.texture);
-        shop.texturePrices.push_back(skin.price);
+    for (int k = 0; k < truck_skin_count; ++k) {
+        shop.carTextures.push_back(truck_skin(k));
+        shop.texturePrices.push_back(skin_prices[static_cast<std::size_t>(k)]);
     }
     shop.BuyTextureButton = &buy.object();
     shop.TexturePriceText = &price;
@@ -220,8 +206,8 @@ void build_mainmenu_scene(Engine& engine)
     menu.morvinLink = morvin_link;
     menu.rateUsLink = rate_us_link;
     menu.privacyLink = privacy_link;
-    menu.s11 = "sound_on";
-    menu.s22 = "sound_off";
+    menu.s11 = pictures::sound_on.name;
+    menu.s22 = pictures::sound_off.name;
 
     // The menu's view of the showroom, and the garage's closer one.
     const std::shared_ptr<Material> truck_skin = showroom(engine);
@@ -230,7 +216,9 @@ void build_mainmenu_scene(Engine& engine)
     CameraGarageController& garage_view = garage_camera(engine);
     menu.camer = &garage_view.object();
     SceneObject& music = object(engine, "Menu sound");
-    music.add<AudioSource>().clip = "menu";
+    AudioSource& tune = music.add<AudioSource>();
+    tune.clip = "menu";
+    tune.kind = SoundKind::music;
     menu.SFXSOUNDMAIN = &music;
 
     SceneObject& ui = screen(engine, "UI", nullptr);
@@ -279,13 +267,15 @@ void build_mainmenu_scene(Engine& engine)
         button(engine, "Controls " + std::to_string(c), &settings, {top, {270.0f, 150.0f}, {x, 470.0f}},
                control_labels[c], menu, "ChangeControl", static_cast<int>(c));
     }
-    button(engine, "Back", &settings, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", menu, "back");
+    // Escape closes the settings, the quit question and the mode selection as their Back does,
+    // and leaves the garage as its Back does.
+    button(engine, "Back", &settings, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", menu, "back").back_action = true;
     menu.setting = &settings;
 
     SceneObject& quit = panel(engine, "Quit confirmation", &ui, {centre, {900.0f, 480.0f}});
     text(engine, "Quit question", &quit, {top, {800.0f, 120.0f}, {0.0f, 50.0f}}, "Quit the game?", heading);
     button(engine, "Yes", &quit, {bottom, {300.0f, 140.0f}, {-180.0f, -50.0f}}, "Yes", menu, "YES");
-    button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", menu, "back");
+    button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", menu, "back").back_action = true;
     menu.exit = &quit;
 
     // The garage, seen through its camera: the viewpoint buttons at the sides, the advert for
@@ -311,7 +301,8 @@ void build_mainmenu_scene(Engine& engine)
     skin_shop(engine, garage, shop);
     button(engine, "Back", &garage, {bottom_left, {320.0f, 140.0f}, {40.0f, -40.0f}}, "Back")
         .calls(shop, "EndPreview")
-        .calls(menu, "garageback");
+        .calls(menu, "garageback")
+        .back_action = true;
     button(engine, "Continue", &garage, {bottom_right, {400.0f, 150.0f}, {-40.0f, -40.0f}}, "Continue")
         .calls(shop, "EndPreview")
         .calls(menu, "next");
@@ -320,18 +311,19 @@ void build_mainmenu_scene(Engine& engine)
     SceneObject& modes = panel(engine, "Mode selection", &ui, {centre, {1200.0f, 620.0f}});
     text(engine, "Mode title", &modes, {top, {900.0f, 120.0f}, {0.0f, 40.0f}}, "Choose a mode", heading);
     button(engine, "Levels", &modes, {top, {640.0f, 170.0f}, {0.0f, 220.0f}}, "Choose a level", menu, "carrier");
-    button(engine, "Back", &modes, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", menu, "modeback");
+    button(engine, "Back", &modes, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", menu, "modeback").back_action =
+        true;
     menu.modeselection = &modes;
 
     // The level selection opens on the transport levels.
     SceneObject& selection = screen(engine, "Level selection", &ui, false);
     SceneObject& transport = level_panel(engine, selection, "Transport levels", "Animal transport", true, levels,
-                                         "SelectLevel", transport_levels, "Transport level ", "transport_level_",
+                                         "SelectLevel", transport_level_count, "Transport level ", transport_level_picture,
                                          levels.levelButtons, levels.levelButtonSprite);
     button(engine, "Feeding levels button", &transport, {bottom, {560.0f, 140.0f}, {0.0f, -40.0f}}, "Animal feeding",
            menu, "MODE1");
     SceneObject& feeding = level_panel(engine, selection, "Feeding levels", "Animal feeding", false, levels,
-                                       "SelectLevel1", feeding_levels, "Feeding level ", "feeding_level_",
+                                       "SelectLevel1", feeding_level_count, "Feeding level ", feeding_level_picture,
                                        levels.levelButtons1, levels.levelButtonSprite1);
     button(engine, "Transport levels button", &feeding, {bottom, {560.0f, 140.0f}, {0.0f, -40.0f}}, "Animal transport",
            menu, "MODE2");

@@ -12,8 +12,6 @@ namespace wh::content {
 namespace {
 using namespace ui_style;
 
-constexpr int avatars_per_group = 4;  // male 0-3, female 4-7
-constexpr int flag_count = 8;
 constexpr int flags_per_row = 4;
 
 // The avatar and flag panels share one place and size, under the title and clear of the
@@ -33,9 +31,8 @@ void build_profile_scene(Engine& engine)
     SceneObject& profile = screen(engine, "Profile", nullptr, true, ui_style::backdrop);
     main& choices = profile.add<main>();
     PROFILER& panels = profile.add<PROFILER>();
-    for (int i = 0; i < 2 * avatars_per_group; ++i)
-        choices.Avtars.push_back((i < avatars_per_group ? "avatar_male_" : "avatar_female_") + std::to_string(i));
-    for (int k = 0; k < flag_count; ++k) choices.flag.push_back("flag_" + std::to_string(k));
+    for (int i = 0; i < avatar_count; ++i) choices.Avtars.push_back(avatar_picture(i));
+    for (int k = 0; k < flag_count; ++k) choices.flag.push_back(flag_picture(k));
 
     // Between the two top corners a banner may take.
     text(engine, "Title", &profile, {top, {860.0f, 130.0f}, {0.0f, 60.0f}}, "Your profile", title);
@@ -53,7 +50,7 @@ void build_profile_scene(Engine& engine)
     SceneObject& male = screen(engine, "Male avatars", &avatars);
     SceneObject& female = screen(engine, "Female avatars", &avatars, false);
     for (SceneObject* group : {&male, &female}) group->get<UiRect>()->stretch(0.0f, 20.0f, 0.0f, 220.0f);
-    for (int i = 0; i < 2 * avatars_per_group; ++i) {
+    for (int i = 0; i < avatar_count; ++i) {
         Button& b = button(engine, "Avatar " + std::to_string(i), i < avatars_per_group ? &male : &female,
                            {top, avatar_size, {column_x(i % avatars_per_group), 10.0f}}, "", choices,
                            "ProfilePicChange", i);
@@ -79,20 +76,22 @@ void build_profile_scene(Engine& engine)
         b.object().get<Image>()->picture = choices.flag[static_cast<std::size_t>(k)];
         b.object().get<Image>()->colour = {};
     }
-    button(engine, "Back", &flags, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", panels, "FLAG");
+    // Escape closes the flags and the quit question as their Back and No do.
+    button(engine, "Back", &flags, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", panels, "FLAG").back_action = true;
 
     SceneObject& final_panel = panel(engine, "Final panel", &profile, {centre, {1100.0f, 560.0f}, {0.0f, 60.0f}});
     text(engine, "Name label", &final_panel, {top, {900.0f, 90.0f}, {0.0f, 40.0f}}, "Your name", label);
     Text& name = text(engine, "Name", &final_panel, {top, {760.0f, 120.0f}, {0.0f, 150.0f}}, "", label);
     name.colour = dark_ink;
-    name.object().add<Image>().picture = "text_field";
+    name.object().add<Image>().picture = pictures::text_field.name;
     choices.placeholder = &name;
     button(engine, "Create", &final_panel, {bottom, {400.0f, 150.0f}, {0.0f, -50.0f}}, "Create", choices, "Creats");
 
     SceneObject& quit = panel(engine, "Quit confirmation", &profile, {centre, {900.0f, 480.0f}});
     text(engine, "Quit question", &quit, {top, {800.0f, 120.0f}, {0.0f, 50.0f}}, "Quit the game?", heading);
     button(engine, "Yes", &quit, {bottom, {300.0f, 140.0f}, {-180.0f, -50.0f}}, "Yes", panels, "YES");
-    button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", panels, "EXITBACK");
+    button(engine, "No", &quit, {bottom, {300.0f, 140.0f}, {180.0f, -50.0f}}, "No", panels, "EXITBACK").back_action =
+        true;
 
     choices.profilepanel = &avatars;
     choices.FLAGPANEL = &flags;

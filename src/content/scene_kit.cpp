@@ -39,8 +39,8 @@ UiRect& place(SceneObject& o, const Pin& pin) { return o.add<UiRect>().pin(pin.a
 // The two pedals every control scheme drives with, bottom right.
 void pedals(Engine& engine, SceneObject& scheme)
 {
-    image(engine, "Accelerator", &scheme, {ui_style::bottom_right, pedal, {-40.0f, -40.0f}}, "pedal_accelerate");
-    image(engine, "Brake", &scheme, {ui_style::bottom_right, brake_pedal, {-280.0f, -40.0f}}, "pedal_brake");
+    image(engine, "Accelerator", &scheme, {ui_style::bottom_right, pedal, {-40.0f, -40.0f}}, pictures::pedal_accelerate);
+    image(engine, "Brake", &scheme, {ui_style::bottom_right, brake_pedal, {-280.0f, -40.0f}}, pictures::pedal_brake);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ SceneObject& panel(Engine& engine, std::string name, SceneObject* parent, const 
     SceneObject& o = object(engine, std::move(name), parent, active);
     place(o, pin);
     Image& back = o.add<Image>();
-    back.picture = "panel";
+    back.picture = pictures::panel.name;
     back.colour = background;
     return o;
 }
@@ -181,12 +181,18 @@ Image& image(Engine& engine, std::string name, SceneObject* parent, const Pin& p
     return i;
 }
 
+Image& image(Engine& engine, std::string name, SceneObject* parent, const Pin& pin, const Picture& picture,
+             const Colour& colour)
+{
+    return image(engine, std::move(name), parent, pin, std::string(picture.name), colour);
+}
+
 Button& button(Engine& engine, std::string name, SceneObject* parent, const Pin& pin, std::string label)
 {
     SceneObject& o = object(engine, std::move(name), parent);
     place(o, pin);
     Image& back = o.add<Image>();
-    back.picture = "button";
+    back.picture = pictures::button.name;
     back.colour = ui_style::button_fill;
     Button& b = o.add<Button>();
     b.label = std::move(label);
@@ -209,8 +215,8 @@ Loading& loader(Engine& engine)
     SceneObject& loading_screen = screen(engine, "Loading screen", &holder, false, ui_style::backdrop);
     text(engine, "Loading title", &loading_screen, {centre, {900.0f, 140.0f}, {0.0f, -80.0f}}, "Loading", heading);
     Image& track = image(engine, "Loading bar track", &loading_screen, {bottom, {1200.0f, 56.0f}, {0.0f, -170.0f}},
-                         "bar_track", Colour::hex(0x0B1622));
-    Image& bar = image(engine, "Loading bar", &track.object(), {}, "bar", button_fill);
+                         pictures::bar_track, Colour::hex(0x0B1622));
+    Image& bar = image(engine, "Loading bar", &track.object(), {}, pictures::bar, button_fill);
     bar.object().get<UiRect>()->stretch();
     bar.set_fill(0.0f);  // every loading bar starts empty
     SceneObject& percent = object(engine, "Loading percent", &loading_screen);
@@ -283,8 +289,10 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
     // The top row stands below the band a top banner takes.
     const glm::vec2 corner_button{160.0f, 140.0f};
     constexpr float below_banner = 110.0f;
+    // Escape pauses the level.
     button(engine, "Pause button", &canvas, {top_right, corner_button, {-40.0f, below_banner}}, "Pause", controller,
-           "pause");
+           "pause")
+        .back_action = true;
     button(engine, "Camera button", &canvas, {top_right, corner_button, {-220.0f, below_banner}}, "View", controller,
            "CameraSwitch");
     button(engine, "Controls button", &canvas, {top_right, {240.0f, 140.0f}, {-400.0f, below_banner}}, "Controls",
@@ -293,17 +301,17 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
     // One group per control scheme, numbered as the vehicle package numbers them.
     OnScreenControls& controls = canvas.add<OnScreenControls>();
     SceneObject& touch = screen(engine, "Button controls", &canvas);
-    image(engine, "Steer left", &touch, {bottom_left, {220.0f, 220.0f}, {40.0f, -40.0f}}, "arrow_left");
-    image(engine, "Steer right", &touch, {bottom_left, {220.0f, 220.0f}, {300.0f, -40.0f}}, "arrow_right");
+    image(engine, "Steer left", &touch, {bottom_left, {220.0f, 220.0f}, {40.0f, -40.0f}}, pictures::arrow_left);
+    image(engine, "Steer right", &touch, {bottom_left, {220.0f, 220.0f}, {300.0f, -40.0f}}, pictures::arrow_right);
     pedals(engine, touch);
     SceneObject& tilt = screen(engine, "Tilt controls", &canvas, false);
     text(engine, "Tilt hint", &tilt, {bottom_left, {480.0f, 120.0f}, {40.0f, -40.0f}}, "Tilt to steer", label);
     pedals(engine, tilt);
     SceneObject& wheel = screen(engine, "Steering wheel controls", &canvas, false);
-    image(engine, "Steering wheel", &wheel, {bottom_left, {380.0f, 380.0f}, {40.0f, -40.0f}}, "steering_wheel");
+    image(engine, "Steering wheel", &wheel, {bottom_left, {380.0f, 380.0f}, {40.0f, -40.0f}}, pictures::steering_wheel);
     pedals(engine, wheel);
     SceneObject& stick = screen(engine, "Joystick controls", &canvas, false);
-    image(engine, "Joystick", &stick, {bottom_left, {320.0f, 320.0f}, {60.0f, -60.0f}}, "joystick");
+    image(engine, "Joystick", &stick, {bottom_left, {320.0f, 320.0f}, {60.0f, -60.0f}}, pictures::joystick);
     pedals(engine, stick);
     for (SceneObject* scheme : {&touch, &tilt, &wheel, &stick}) controls.schemes.push_back(scheme);
     return canvas;
@@ -357,7 +365,9 @@ SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller)
     // ending during the pause brings back.
     SceneObject& p = panel(engine, "Pause panel", &ui, {centre, {1000.0f, 540.0f}, {0.0f, -20.0f}});
     text(engine, "Pause title", &p, {top, {820.0f, 100.0f}, {0.0f, 25.0f}}, "Paused", heading);
-    button(engine, "Resume", &p, {top, {440.0f, 150.0f}, {-240.0f, 150.0f}}, "Resume", controller, "RESUME");
+    // Escape resumes, as it paused.
+    button(engine, "Resume", &p, {top, {440.0f, 150.0f}, {-240.0f, 150.0f}}, "Resume", controller, "RESUME")
+        .back_action = true;
     Button& advert = button(engine, "Watch an advert", &p, {top, {440.0f, 150.0f}, {240.0f, 150.0f}}, "Watch an advert",
                             controller, "COMM");
     button(engine, "Restart", &p, {top, {300.0f, 140.0f}, {-170.0f, 340.0f}}, "Restart", controller, "RESTART");

@@ -22,6 +22,7 @@
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
 #include "platform/visual.h"
+#include "content/artwork.h"
 #include "level/loading.h"
 
 namespace wh::content {
@@ -120,6 +121,8 @@ Text& text(Engine& engine, std::string name, SceneObject* parent, const Pin& pin
            float font_size = ui_style::body);
 Image& image(Engine& engine, std::string name, SceneObject* parent, const Pin& pin, std::string picture,
              const Colour& colour = {});
+Image& image(Engine& engine, std::string name, SceneObject* parent, const Pin& pin, const Picture& picture,
+             const Colour& colour = {});
 // A button at `pin` whose click calls `handler` on `target`.
 Button& button(Engine& engine, std::string name, SceneObject* parent, const Pin& pin, std::string label,
                Component& target, std::string handler, std::optional<int> argument = std::nullopt);
@@ -151,7 +154,7 @@ inline constexpr float trailer_distance = 9.0f;
 
 // The truck material's name in Engine::materials, and the skin it starts with.
 inline constexpr const char* truck_material = "truck";
-inline constexpr const char* default_truck_skin = "truck_skin_0";
+inline const std::string default_truck_skin = truck_skin(0);
 // The truck's body and trailer on `truck` and `trailer`, the body wearing the program-wide truck
 // material (made with the first skin on its first use), which it returns.
 std::shared_ptr<Material> truck_figures(Engine& engine, SceneObject& truck, SceneObject& trailer);

@@ -24,11 +24,7 @@ struct PointerEvent {
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};
 };
-// The inspector shows a pointer event as where it happened.
-inline void visit_field(FieldVisitor& visitor, const char* name, PointerEvent& event)
-{
-    visitor.field(name, event.position);
-}
+WH_RECORD(PointerEvent, position, delta)
 
 class CameraGarageController : public Component {
     WH_COMPONENT(CameraGarageController)

@@ -15,5 +15,6 @@ struct CarStats {
     RefList<Image> CarStatsFillImg;
     std::vector<float> Stats;
 };
+WH_RECORD(CarStats, CarName, CarStatsFillImg, Stats)
 
 }  // namespace wh

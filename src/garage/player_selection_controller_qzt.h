@@ -57,10 +57,8 @@ public:
     // wear, on the material and in the shop.
     void EndPreview();
 
-    // NOTE: the two lists of numbers (prices, bought skins) are not shown to the inspector, which
-    // reads no lists of numbers yet; the price text and the store's keys show the same.
-    WH_FIELDS(carMaterial, carTextures, BuyTextureButton, TexturePriceText, lockimg, nextButton, previousButton,
-              useTextureButton, textureIndex, _instance, wornTextureIndex)
+    WH_FIELDS(carMaterial, carTextures, texturePrices, BuyTextureButton, TexturePriceText, lockimg, nextButton,
+              previousButton, useTextureButton, unlockedTextures, textureIndex, _instance, wornTextureIndex)
     WH_HANDLERS(NextTexture, PreviousTexture, PurchaseTexture, UseTexture, watchadd, EndPreview)
 
 protected:

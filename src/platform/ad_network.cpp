@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/inspect.h"
 #include "platform/timer_queue.h"
 
 namespace wh {
@@ -69,16 +70,17 @@ std::string_view to_string(AdOnScreen on_screen)
     return "none";
 }
 
+std::span<const char* const> enum_names(BannerSize)
+{
+    static constexpr const char* names[] = {"standard", "medium-rectangle", "full-banner", "leaderboard", "adaptive"};
+    return names;
+}
+
 std::string_view to_string(BannerSize size)
 {
-    switch (size) {
-    case BannerSize::standard: return "standard";
-    case BannerSize::medium_rectangle: return "medium-rectangle";
-    case BannerSize::full_banner: return "full-banner";
-    case BannerSize::leaderboard: return "leaderboard";
-    case BannerSize::adaptive: return "adaptive";
-    }
-    return "standard";
+    const auto names = enum_names(size);
+    const auto i = static_cast<std::size_t>(size);
+    return i < names.size() ? names[i] : names[0];
 }
 
 BannerPixels banner_pixels(BannerSize size, int screen_width)
@@ -123,6 +125,7 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
     bool initialized = false;
     std::shared_ptr<FullScreenAd> current;  // the advert on screen
     std::vector<std::shared_ptr<BannerView>> banners;
+    std::vector<std::weak_ptr<FullScreenAd>> filled;  // the game owns its adverts; the network only looks
     std::vector<AdRequestRecord> requests;
     int responses = 0;
 
@@ -315,8 +318,16 @@ bool AdNetwork::banner_shown(int slot) const
     return newest != banners.rend() && (*newest)->shown();
 }
 
-std::vector<std::shared_ptr<BannerView>> AdNetwork::live_banners() const { return state_->banners; }
+const std::vector<std::shared_ptr<BannerView>>& AdNetwork::live_banners() const { return state_->banners; }
 bool AdNetwork::initialized() const { return state_->initialized; }
+
+std::vector<AdFormat> AdNetwork::loaded_adverts() const
+{
+    std::vector<AdFormat> out;
+    for (const auto& f : state_->filled)
+        if (const auto ad = f.lock(); ad && ad->can_show()) out.push_back(ad->format());
+    return out;
+}
 const std::vector<AdRequestRecord>& AdNetwork::requests() const { return state_->requests; }
 
 void AdNetwork::initialize(Component& owner, std::function<void()> on_complete)
@@ -360,6 +371,8 @@ void AdNetwork::load(Component& owner, AdFormat format, std::string unit_id, std
                                   " for " + unit_id + " (simulated network)";
         std::weak_ptr<State> network = s.shared_from_this();
         auto ad = std::make_shared<FullScreenAd>(network, owner, format, unit_id, std::move(description));
+        std::erase_if(s.filled, [](const auto& f) { return f.expired(); });
+        s.filled.push_back(ad);
         deliver_to(owner, what, [&] { on_loaded(ad, std::nullopt); });
     });
 }
@@ -419,6 +432,12 @@ FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork::State> network, Handle owner
 
 bool FullScreenAd::can_show() const { return !used_ && !destroyed_ && !network_.expired(); }
 
+bool FullScreenAd::on_screen() const
+{
+    const auto network = network_.lock();
+    return network && network->current.get() == this;
+}
+
 void FullScreenAd::show(RewardHandler on_reward)
 {
     auto network = network_.lock();
@@ -434,6 +453,24 @@ void FullScreenAd::destroy()
     network->record("destroy " + std::string(to_string(format_)));
     destroyed_ = true;
     if (network->current.get() == this) network->current.reset();
+}
+
+// ---- Seen by the inspector ---------------------------------------------------------------------
+
+void visit_fields(FieldVisitor& visitor, BannerView& view)
+{
+    bool loaded = view.loaded();
+    bool shown = view.shown();
+    visitor.field("loaded", loaded);
+    visitor.field("shown", shown);
+}
+
+void visit_fields(FieldVisitor& visitor, FullScreenAd& ad)
+{
+    bool loaded = ad.can_show();
+    bool shown = ad.on_screen();
+    visitor.field("loaded", loaded);
+    visitor.field("shown", shown);
 }
 
 }  // namespace wh

@@ -50,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,7 @@ std::string_view to_string(AdOnScreen on_screen);
 // the full width of the screen.
 enum class BannerSize { standard, medium_rectangle, full_banner, leaderboard, adaptive };
 std::string_view to_string(BannerSize size);  // "standard", "medium-rectangle", ...
+std::span<const char* const> enum_names(BannerSize);  // the same texts, in order
 struct BannerPixels {
     int width;
     int height;
@@ -127,6 +129,7 @@ struct FullScreenAdEvents {
 };
 
 class BannerView;
+class FieldVisitor;
 class FullScreenAd;
 
 class AdNetwork {
@@ -169,7 +172,10 @@ public:
     // Whether the newest live view created for `slot` is on screen.
     bool banner_shown(int slot) const;
     // Every view not destroyed, oldest first.
-    std::vector<std::shared_ptr<BannerView>> live_banners() const;
+    const std::vector<std::shared_ptr<BannerView>>& live_banners() const;
+    // The formats of the full-screen adverts the network filled that the game still holds and
+    // can show (loaded, not shown, not destroyed), in the order they were filled.
+    std::vector<AdFormat> loaded_adverts() const;
     bool initialized() const;
     const std::vector<AdRequestRecord>& requests() const;
 
@@ -239,6 +245,8 @@ public:
     FullScreenAdEvents events;
 
     bool can_show() const;
+    // It is the advert on screen now: opened, and not yet closed or destroyed.
+    bool on_screen() const;
     void show() { show(nullptr); }
     // Rewarded formats report the player's reward to `on_reward`; other formats never call it.
     void show(RewardHandler on_reward);
@@ -261,5 +269,12 @@ private:
     bool destroyed_ = false;
     bool rewarded_ = false;
 };
+
+// What the inspector reads of a banner view and of a full-screen advert, each a record of two
+// flags. A view: `loaded` its ad has loaded, `shown` it is on screen (loaded, not hidden, not
+// destroyed). An advert: `loaded` it still holds a fill it can show (can_show: not shown yet,
+// not destroyed), `shown` it is the advert on screen now.
+void visit_fields(FieldVisitor& visitor, BannerView& view);
+void visit_fields(FieldVisitor& visitor, FullScreenAd& ad);
 
 }  // namespace wh

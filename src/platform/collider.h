@@ -27,7 +27,7 @@ public:
     // Half extents of the world-axis box around the collider.
     glm::vec3 half_extents() const;
 
-    WH_FIELDS(shape, size, radius, center, trigger)
+    WH_FIELDS(shape, size, radius, center, trigger, proxy_)
 
     friend std::span<const char* const> enum_names(Shape)
     {

@@ -132,6 +132,7 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent)
 {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
+    hierarchy_reshaped();
     if (parent != nullptr) object.set_parent(parent);
     return object;
 }
@@ -187,6 +188,7 @@ void Engine::register_component(Component& component)
     auto at = components_.end();
     while (at != components_.begin() && (*(at - 1))->object().serial_ > serial) --at;
     components_.insert(at, &component);
+    hierarchy_reshaped();
     physics_.add(component);
     if (!building_ && component.object().active_in_hierarchy()) wake(component);
 }
@@ -246,6 +248,7 @@ void Engine::mark_destroyed(SceneObject& object)
         }
     }
     any_destroyed_ = true;
+    hierarchy_reshaped();
 }
 
 void Engine::free_destroyed()

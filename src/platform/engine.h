@@ -74,6 +74,7 @@
 #include "platform/data_folder_lock.h"
 #include "platform/delayed_calls.h"
 #include "platform/log.h"
+#include "platform/looks.h"
 #include "platform/materials.h"
 #include "platform/physics.h"
 #include "platform/preference_store.h"
@@ -142,8 +143,16 @@ public:
     void observe_activation(ActivationObserver observer) { activation_observers_.push_back(std::move(observer)); }
     // The view the player sees, by the rule at the top of this header; nullptr when none is on.
     Camera* current_camera() const;
+    // Moves each time the hierarchy changes shape: an object created or destroyed, a parent
+    // changed, a component added (or destroyed with its object), a root kept across loads.
+    // Switching objects on and off and moving them leave it alone. Tools that keep a walk of
+    // the hierarchy (the inspector's scene order) renew it when this has moved.
+    std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
     // The run's materials by name, shared by every scene (a skin changed in one shows in all).
     Materials& materials() { return materials_; }
+    // How the game's pictures and textures look to a front end, by name.
+    Looks& looks() { return looks_; }
+    const Looks& looks() const { return looks_; }
 
     // ---- Frame loop -----------------------------------------------------------------------
     void frame(double real_seconds);
@@ -200,6 +209,7 @@ private:
     friend class SceneObject;
 
     std::uint64_t next_object_serial() { return object_serial_++; }
+    void hierarchy_reshaped() { ++hierarchy_generation_; }
     void register_component(Component& component);
     void activation_changed(SceneObject& object, bool was_active);
     void hierarchy_changed(SceneObject& object, bool was_active);
@@ -238,6 +248,7 @@ private:
     DelayedCalls delayed_calls_;
     Physics physics_;
     Materials materials_;
+    Looks looks_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
@@ -251,6 +262,7 @@ private:
     bool any_destroyed_ = false;
     int asset_releases_ = 0;
     std::uint64_t object_serial_ = 0;
+    std::uint64_t hierarchy_generation_ = 0;
 
     float game_speed_ = 1.0f;
     float frame_time_ = 0.0f;

@@ -82,102 +82,158 @@ std::string binding_text(const ButtonBinding& b)
            (b.argument ? "(" + std::to_string(*b.argument) + ")" : "");
 }
 
-template <class T, class F>
-std::string list_text(std::vector<T>& items, F&& text_of)
+// ---- Printing, as dump shows each field ----
+
+// "a, b" for entries, "name a, name b" for members.
+std::string joined(const std::vector<FieldView>& parts, bool with_names)
 {
-    std::string s = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + text_of(items[i]);
-    return s + "]";
+    std::string s;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        s += (i ? ", " : "") + (with_names ? parts[i].name + " " : "") + parts[i].value;
+    return s;
 }
+
+// Prints each field shown to it, with a list's entries and a record's members below it.
+class FieldPrinter : public FieldVisitor {
+public:
+    std::vector<FieldView> out;
+
+    void field(const char* name, bool& v) override { put(name, InspectValue::of(v).to_string()); }
+    void field(const char* name, int& v) override { put(name, InspectValue::of(static_cast<long long>(v)).to_string()); }
+    void field(const char* name, long long& v) override { put(name, InspectValue::of(v).to_string()); }
+    void field(const char* name, float& v) override { put(name, InspectValue::of(static_cast<double>(v)).to_string()); }
+    void field(const char* name, std::string& v) override { put(name, InspectValue::of(v).to_string()); }
+    void field(const char* name, RefBase& v) override { put(name, of_ref(v).to_string()); }
+    void field(const char* name, RefListBase& v) override
+    {
+        std::vector<FieldView> entries;
+        for (std::size_t i = 0; i < v.size(); ++i) entries.push_back({entry_name(i), of_ref(v.entry(i)).to_string(), {}});
+        list(name, std::move(entries));
+    }
+    void field(const char* name, glm::vec2& v) override { put(name, vec2_text(v)); }
+    void field(const char* name, glm::vec3& v) override { put(name, InspectValue::of(v).to_string()); }
+    // A rotation shows as Euler degrees, as an object's rotation does.
+    void field(const char* name, glm::quat& v) override { put(name, InspectValue::of(euler_degrees(v)).to_string()); }
+    void field(const char* name, Colour& v) override { put(name, colour_text(v)); }
+    void field(const char* name, const EnumField& v) override { put(name, v.name()); }
+    void field(const char* name, std::shared_ptr<Material>& v) override { put(name, material_text(v)); }
+    void field(const char* name, std::vector<VisualPart>& v) override { list(name, texts(v, part_text)); }
+    void field(const char* name, std::vector<ButtonBinding>& v) override { list(name, texts(v, binding_text)); }
+    void field(const char* name, const RecordField& v) override
+    {
+        if (v.absent()) return put(name, "absent");
+        FieldPrinter members;
+        v.visit_members(members);
+        out.push_back({name, "{" + joined(members.out, true) + "}", std::move(members.out)});
+    }
+    void field(const char* name, const ListField& v) override
+    {
+        FieldPrinter entries;
+        for (std::size_t i = 0; i < v.size(); ++i) v.visit_entry(i, entries, entry_name(i).c_str());
+        list(name, std::move(entries.out));
+    }
+
+private:
+    static std::string entry_name(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+    template <class T, class F>
+    static std::vector<FieldView> texts(std::vector<T>& items, F&& text_of)
+    {
+        std::vector<FieldView> entries;
+        for (std::size_t i = 0; i < items.size(); ++i) entries.push_back({entry_name(i), text_of(items[i]), {}});
+        return entries;
+    }
+    void put(const char* name, std::string value) { out.push_back({name, std::move(value), {}}); }
+    void list(const char* name, std::vector<FieldView> entries)
+    {
+        std::string value = "[" + joined(entries, false) + "]";
+        out.push_back({name, std::move(value), std::move(entries)});
+    }
+};
+
+std::string record_text(const RecordField& record)
+{
+    FieldPrinter printer;
+    printer.field("", record);
+    return printer.out.front().value;
+}
+
+// ---- Reading one field by name ----
 
 // Where a path stands while it is walked.
 struct Cursor {
+    Cursor() = default;
+    explicit Cursor(InspectValue v, std::string* behind = nullptr) : value(std::move(v)), text(behind) {}
+
     InspectValue value;
-    const RefListBase* list = nullptr;  // a list field, waiting for [i]
-    std::vector<std::string>* names = nullptr;  // a list of names, waiting for [i]
+    const RefListBase* refs = nullptr;  // a list of references, waiting for [i]
+    std::optional<ListField> list;      // any other list, waiting for [i]
+    std::optional<RecordField> record;  // a record that is there, for its members
     std::string* text = nullptr;        // the string field behind `value`, for typing
     Material* material = nullptr;       // a material field, for its .texture and .colour
 };
 
-// Finds one field by name and reads it.
+// Finds one field by name and reads it. Every field passes by; only the wanted one is read.
 class FieldReader : public FieldVisitor {
 public:
     explicit FieldReader(std::string_view wanted) : wanted_(wanted) {}
     std::optional<Cursor> found;
 
-    void field(const char* name, bool& v) override { take(name, InspectValue::of(v)); }
-    void field(const char* name, int& v) override { take(name, InspectValue::of(static_cast<long long>(v))); }
-    void field(const char* name, float& v) override { take(name, InspectValue::of(static_cast<double>(v))); }
+    void field(const char* name, bool& v) override { take(name, [&] { return InspectValue::of(v); }); }
+    void field(const char* name, int& v) override
+    {
+        take(name, [&] { return InspectValue::of(static_cast<long long>(v)); });
+    }
+    void field(const char* name, long long& v) override { take(name, [&] { return InspectValue::of(v); }); }
+    void field(const char* name, float& v) override
+    {
+        take(name, [&] { return InspectValue::of(static_cast<double>(v)); });
+    }
     void field(const char* name, std::string& v) override
     {
-        if (take(name, InspectValue::of(v))) found->text = &v;
+        if (take(name, [&] { return InspectValue::of(v); })) found->text = &v;
     }
-    void field(const char* name, RefBase& v) override { take(name, of_ref(v)); }
+    void field(const char* name, RefBase& v) override { take(name, [&] { return of_ref(v); }); }
     void field(const char* name, RefListBase& v) override
     {
-        if (take(name, InspectValue{})) found->list = &v;
+        if (take(name, [] { return InspectValue{}; })) found->refs = &v;
     }
-    void field(const char* name, std::vector<std::string>& v) override
+    void field(const char* name, glm::vec2& v) override
     {
-        if (take(name, InspectValue{})) found->names = &v;
+        take(name, [&] { return InspectValue::of(glm::vec3(v, 0.0f)); });
     }
-    void field(const char* name, glm::vec2& v) override { take(name, InspectValue::of(glm::vec3(v, 0.0f))); }
-    void field(const char* name, glm::vec3& v) override { take(name, InspectValue::of(v)); }
-    void field(const char* name, glm::quat& v) override { take(name, InspectValue::of(euler_degrees(v))); }
-    void field(const char* name, Colour& v) override { take(name, InspectValue::of(colour_text(v))); }
-    void field(const char* name, const EnumField& v) override { take(name, InspectValue::of(v.name())); }
+    void field(const char* name, glm::vec3& v) override { take(name, [&] { return InspectValue::of(v); }); }
+    void field(const char* name, glm::quat& v) override
+    {
+        take(name, [&] { return InspectValue::of(euler_degrees(v)); });
+    }
+    void field(const char* name, Colour& v) override { take(name, [&] { return InspectValue::of(colour_text(v)); }); }
+    void field(const char* name, const EnumField& v) override { take(name, [&] { return InspectValue::of(v.name()); }); }
     void field(const char* name, std::shared_ptr<Material>& v) override
     {
-        if (take(name, v ? InspectValue::of(material_text(v)) : InspectValue{})) found->material = v.get();
+        if (take(name, [&] { return v ? InspectValue::of(material_text(v)) : InspectValue{}; }))
+            found->material = v.get();
+    }
+    // A record reads as its printed text, an absent one as absent; the path may go on to a member.
+    void field(const char* name, const RecordField& v) override
+    {
+        if (take(name, [&] { return v.absent() ? InspectValue{} : InspectValue::of(record_text(v)); }) && !v.absent())
+            found->record = v;
+    }
+    void field(const char* name, const ListField& v) override
+    {
+        if (take(name, [] { return InspectValue{}; })) found->list = v;
     }
 
 private:
-    bool take(const char* name, InspectValue v)
+    // Whether `name` is the field wanted (and not found yet); if so, reads it with `read`.
+    template <class Read>
+    bool take(const char* name, Read&& read)
     {
         if (found || wanted_ != name) return false;
-        found = Cursor{std::move(v)};
+        found.emplace(read());
         return true;
     }
     std::string_view wanted_;
-};
-
-// Every field, printed.
-class FieldPrinter : public FieldVisitor {
-public:
-    std::vector<std::pair<std::string, std::string>> out;
-
-    void field(const char* name, bool& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
-    void field(const char* name, int& v) override { out.emplace_back(name, InspectValue::of(static_cast<long long>(v)).to_string()); }
-    void field(const char* name, float& v) override { out.emplace_back(name, InspectValue::of(static_cast<double>(v)).to_string()); }
-    void field(const char* name, std::string& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
-    void field(const char* name, RefBase& v) override { out.emplace_back(name, of_ref(v).to_string()); }
-    void field(const char* name, std::vector<std::string>& v) override
-    {
-        std::string s = "[";
-        for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + InspectValue::of(v[i]).to_string();
-        out.emplace_back(name, s + "]");
-    }
-    void field(const char* name, RefListBase& v) override
-    {
-        std::string s = "[";
-        for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + of_ref(v.entry(i)).to_string();
-        out.emplace_back(name, s + "]");
-    }
-    void field(const char* name, glm::vec2& v) override { out.emplace_back(name, vec2_text(v)); }
-    void field(const char* name, glm::vec3& v) override { out.emplace_back(name, InspectValue::of(v).to_string()); }
-    // A rotation shows as Euler degrees, as an object's rotation does.
-    void field(const char* name, glm::quat& v) override
-    {
-        out.emplace_back(name, InspectValue::of(euler_degrees(v)).to_string());
-    }
-    void field(const char* name, Colour& v) override { out.emplace_back(name, colour_text(v)); }
-    void field(const char* name, const EnumField& v) override { out.emplace_back(name, v.name()); }
-    void field(const char* name, std::shared_ptr<Material>& v) override { out.emplace_back(name, material_text(v)); }
-    void field(const char* name, std::vector<VisualPart>& v) override { out.emplace_back(name, list_text(v, part_text)); }
-    void field(const char* name, std::vector<ButtonBinding>& v) override
-    {
-        out.emplace_back(name, list_text(v, binding_text));
-    }
 };
 
 template <class T>
@@ -283,9 +339,13 @@ std::string InspectValue::to_string() const
     return "absent";
 }
 
-std::vector<Component*> Inspector::in_scene_order() const
+SceneOrder Inspector::in_scene_order() const
 {
-    std::vector<Component*> out;
+    if (order_ && order_generation_ == engine_.hierarchy_generation()) return SceneOrder(order_);
+    // A walk still holding the old list keeps it; the new one is built beside it.
+    if (!order_ || order_.use_count() > 1) order_ = std::make_shared<std::vector<Component*>>();
+    std::vector<Component*>& out = *order_;
+    out.clear();
     std::vector<SceneObject*> stack;
     const std::vector<SceneObject*> all = engine_.objects();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -299,7 +359,9 @@ std::vector<Component*> Inspector::in_scene_order() const
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (!(*it)->destroyed()) stack.push_back(*it);
     }
-    return out;
+    order_generation_ = engine_.hierarchy_generation();
+    ++order_builds_;
+    return SceneOrder(order_);
 }
 
 Component* Inspector::find(std::string_view type_name, int skip) const
@@ -339,15 +401,19 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
             if (!index) return "bad index in \"" + entry + "\"";
             if (close + 1 < path.size() && path[close + 1] != '.' && path[close + 1] != '[')
                 return "expected . or [ after \"" + entry + "\"";
-            if (cursor.list == nullptr && cursor.names == nullptr) return "\"" + entry + "\" is not a list entry";
-            const std::size_t size = cursor.list != nullptr ? cursor.list->size() : cursor.names->size();
+            if (cursor.refs == nullptr && !cursor.list) return "\"" + entry + "\" is not a list entry";
+            const std::size_t size = cursor.refs != nullptr ? cursor.refs->size() : cursor.list->size();
             if (static_cast<std::size_t>(*index) >= size)
                 return "\"" + entry + "\" is outside the list (it holds " + std::to_string(size) + ")";
             const auto i = static_cast<std::size_t>(*index);
-            if (cursor.list != nullptr)
-                cursor = Cursor{of_ref(cursor.list->entry(i))};
-            else
-                cursor = Cursor{InspectValue::of((*cursor.names)[i]), nullptr, nullptr, &(*cursor.names)[i]};
+            if (cursor.refs != nullptr) {
+                cursor = Cursor{of_ref(cursor.refs->entry(i))};
+            } else {
+                FieldReader reader("");
+                cursor.list->visit_entry(i, reader, "");
+                if (!reader.found) return "\"" + entry + "\" resolves to nothing";  // an entry of a kind it cannot read
+                cursor = *reader.found;
+            }
             pos = close + 1;
             continue;
         }
@@ -358,11 +424,19 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
         const std::string where(path.substr(0, end));
         if (Material* m = cursor.material) {
             if (name == "texture")
-                cursor = Cursor{InspectValue::of(m->main_texture), nullptr, nullptr, &m->main_texture};
+                cursor = Cursor{InspectValue::of(m->main_texture), &m->main_texture};
             else if (name == "colour")
                 cursor = Cursor{InspectValue::of(colour_text(m->colour))};
             else
                 return "\"" + where + "\" resolves to nothing";
+            pos = end;
+            continue;
+        }
+        if (const auto& record = cursor.record) {
+            FieldReader reader(name);
+            record->visit_members(reader);
+            if (!reader.found) return "\"" + where + "\" resolves to nothing";
+            cursor = *reader.found;
             pos = end;
             continue;
         }
@@ -379,7 +453,7 @@ std::variant<Cursor, std::string> walk(const Inspector& inspector, std::string_v
         cursor = *next;
         pos = end;
     }
-    if (cursor.list != nullptr || cursor.names != nullptr)
+    if (cursor.refs != nullptr || cursor.list)
         return "\"" + std::string(path) + "\" is a list; name an entry with [i]";
     return cursor;
 }
@@ -403,11 +477,18 @@ std::string* Inspector::text_at(std::string_view path) const
     return nullptr;
 }
 
-std::vector<std::pair<std::string, std::string>> Inspector::fields(Component& component)
+std::vector<FieldView> Inspector::field_views(Component& component)
 {
     FieldPrinter printer;
     component.visit_fields(printer);
-    return printer.out;
+    return std::move(printer.out);
+}
+
+std::vector<std::pair<std::string, std::string>> Inspector::fields(Component& component)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (FieldView& f : field_views(component)) out.emplace_back(std::move(f.name), std::move(f.value));
+    return out;
 }
 
 }  // namespace wh

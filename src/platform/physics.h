@@ -61,7 +61,8 @@ class SceneObject;
 
 class Physics {
 public:
-    static constexpr double step_seconds = 0.02;
+    // The window's own step: at normal speed every frame it draws has moved on by one step.
+    static constexpr double step_seconds = 1.0 / 60.0;
     static constexpr int max_steps_per_frame = 60;
 
     explicit Physics(Engine& engine) : engine_(engine) {}

@@ -45,6 +45,7 @@ void SceneObject::set_parent(SceneObject* parent)
     if (parent_ != nullptr) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    engine_.hierarchy_reshaped();
     refresh_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
     moved();  // the local pose stays; the world pose goes with the new parent
     engine_.hierarchy_changed(*this, was_active);
@@ -113,7 +114,13 @@ void SceneObject::attach(std::unique_ptr<Component> component)
 
 void SceneObject::destroy() { engine_.mark_destroyed(*this); }
 
-void SceneObject::keep_across_loads() { root().kept_ = true; }
+void SceneObject::keep_across_loads()
+{
+    SceneObject& r = root();
+    if (r.kept_) return;
+    r.kept_ = true;
+    engine_.hierarchy_reshaped();  // kept roots come first in build order
+}
 
 namespace {
 constexpr float degrees_per_radian = 57.29577951308232f;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wh {
 
@@ -20,6 +21,13 @@ public:
     {
         auto it = builders_.find(name);
         return it == builders_.end() ? nullptr : &it->second;
+    }
+    // Every scene's name, in name order.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [name, builder] : builders_) out.push_back(name);
+        return out;
     }
 
 private:

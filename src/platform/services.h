@@ -18,6 +18,11 @@ public:
     bool network_reachable() const { return network_reachable_; }
     void set_network_reachable(bool on) { network_reachable_ = on; }
 
+    // The player's sound setting, as the game's settings keep it: off silences every sound the
+    // front end would make.
+    bool sound_on() const { return sound_on_; }
+    void set_sound_on(bool on) { sound_on_ = on; }
+
     bool screen_kept_awake() const { return screen_awake_; }
     void keep_screen_awake() { screen_awake_ = true; }
 
@@ -40,6 +45,7 @@ private:
     int device_memory_mb_;
     bool network_reachable_ = true;
     bool screen_awake_ = false;
+    bool sound_on_ = true;
     double scene_load_seconds_ = 0.5;
     std::vector<std::string> links_;
     LinkOpener link_opener_;

@@ -35,6 +35,9 @@ public:
     float label_size = 52.0f;
     Colour label_colour;
     std::vector<ButtonBinding> bindings;
+    // The scene's "back" while this button can be tapped: what Escape taps (pause in a level,
+    // resume while paused, close the panel that is open).
+    bool back_action = false;
 
     Button& calls(Component& target, std::string handler, std::optional<int> argument = std::nullopt)
     {
@@ -60,7 +63,7 @@ public:
     // Whether a binding calls `handler` (a plain name, or "Class.handler"), with `argument` when given.
     bool binds(std::string_view handler, std::optional<int> argument = std::nullopt) const;
 
-    WH_FIELDS(interactable, label, label_size, label_colour, bindings)
+    WH_FIELDS(interactable, label, label_size, label_colour, bindings, back_action)
 };
 
 }  // namespace wh

@@ -49,7 +49,11 @@ const UiRect* UiRect::parent_rect() const
 ScreenRect UiRect::layout(const glm::vec2& canvas) const
 {
     const UiRect* parent = parent_rect();
-    const ScreenRect outer = parent != nullptr ? parent->layout(canvas) : ScreenRect{{0.0f, 0.0f}, canvas};
+    return within(parent != nullptr ? parent->layout(canvas) : ScreenRect{{0.0f, 0.0f}, canvas});
+}
+
+ScreenRect UiRect::within(const ScreenRect& outer) const
+{
     const glm::vec2 size = outer.size();
     return {outer.min + anchor_min * size + offset_min, outer.min + anchor_max * size + offset_max};
 }

@@ -40,6 +40,8 @@ struct ScreenRect {
     bool contains(const ScreenRect& inner, float slack = 0.01f) const;
     // Whether the two share any area (touching edges do not).
     bool overlaps(const ScreenRect& other) const;
+
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 class UiRect : public Component {
@@ -67,8 +69,11 @@ public:
     static float scale(const glm::vec2& window);
     // The nearest ancestor's UiRect, or nullptr when the parent is the canvas itself.
     const UiRect* parent_rect() const;
+    // The rectangle inside a parent laid out at `outer`: one step of the layout, for a walk that
+    // has its parents' rectangles already.
+    ScreenRect within(const ScreenRect& outer) const;
 
-    WH_FIELDS(anchor_min, anchor_max, offset_min, offset_max)
+    WH_FIELDS(reference, anchor_min, anchor_max, offset_min, offset_max)
 
 private:
     // In canvas pixels, on a canvas of `canvas`.

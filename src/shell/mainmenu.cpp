@@ -5,6 +5,7 @@
 #include "platform/vehicle_controller.h"
 #include "core/coins.h"
 #include "core/store_keys.h"
+#include "shell/sound_setting.h"
 
 namespace wh {
 
@@ -55,6 +56,7 @@ void MAINMENU::soundcontrol()
         prefs.set_int(keys::gamesound, sound_on);
         sound(true);
     }
+    apply_sound_setting(engine());
 }
 
 // The vehicles act on schemes 0 (touch buttons) and 2 (steering wheel) only; every choice is kept.

@@ -1,6 +1,8 @@
-// The real window under a display (Xvfb with Mesa's software renderer in scripts/test): a
-// scripted first launch played through it, checked on its screenshots as a player would see
-// them; its recording replayed headless; and a second window on a data folder in use.
+// The real window under a display (Xvfb with Mesa's software renderer in scripts/test): scripted
+// sessions played through it, checked on their screenshots as a player would see them — a first
+// launch (whose recording is replayed headless), the menu's adverts, the garage's skins — and a
+// second window on a data folder in use. ctest runs each session's tests as a test of its own
+// (--gtest_filter=SUITE.*), so the sessions play side by side.
 //
 // Each test starts the wildhaul program as a player's desktop would, without a shell.
 
@@ -29,8 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts the program with `args`, its output going to `output`; its process id, or -1.
-pid_t start_wildhaul(const std::vector<std::string>& args, const fs::path& output)
+// Runs the program with `args`, its output going to `output`; its exit status, its output in
+// `out`.
+int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
 {
     std::vector<std::string> words{WH_WILDHAUL};
     words.insert(words.end(), args.begin(), args.end());
@@ -44,13 +47,7 @@ pid_t start_wildhaul(const std::vector<std::string>& args, const fs::path& outpu
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    return spawned == 0 ? pid : -1;
-}
-
-// Waits for the program started as `pid`; its exit status, its output in `out`.
-int finish_wildhaul(pid_t pid, const fs::path& output, std::string& out)
-{
-    if (pid < 0) return -1;
+    if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     std::ifstream in(output);
@@ -58,12 +55,6 @@ int finish_wildhaul(pid_t pid, const fs::path& output, std::string& out)
     text << in.rdbuf();
     out = text.str();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs the program with `args`; its exit status, its output in `out`.
-int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
-{
-    return finish_wildhaul(start_wildhaul(args, output), output, out);
 }
 
 struct Rgb {
@@ -147,43 +138,35 @@ struct Session {
         const char* seconds;
         const char* file;
     };
-    Session(const char* script, std::vector<Shot> shots, bool record = false)
-        : script(script), shots(std::move(shots)), record(record)
-    {
-    }
     const char* script;
     std::vector<Shot> shots;
-    bool record;  // also written out as a scenario, session.scn
-    int status = -1;
-    std::string output;
+    bool record = false;  // also written out as a scenario, session.scn
 };
 
-class WindowScreens : public ::testing::Test {
+bool have_display() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
+
+// The tests of one session: it plays once, in its own window on its own data folder, before
+// them (each session is a test of its own for ctest, so the sessions play side by side).
+// `Self::session()` says which.
+template <class Self>
+class PlayedInTheWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+        if (!have_display()) return;
         shots_ = new TempDir();
-        // The sessions play side by side, each in its own window on its own data folder.
-        std::vector<pid_t> started;
-        for (Session& s : sessions_) {
-            std::vector<std::string> args{"--script", std::string(WH_WINDOW_SCRIPTS "/") + s.script + ".scn"};
-            if (s.record) args.insert(args.end(), {"--record", (shots_->path() / "session.scn").string()});
-            for (const Session::Shot& shot : s.shots)
-                args.insert(args.end(), {"--screenshot-at", shot.seconds, (shots_->path() / shot.file).string()});
-            started.push_back(start_wildhaul(args, shots_->path() / (std::string(s.script) + ".out")));
-        }
-        for (std::size_t i = 0; i < sessions_.size(); ++i) {
-            Session& s = sessions_[i];
-            s.status = finish_wildhaul(started[i], shots_->path() / (std::string(s.script) + ".out"), s.output);
-        }
+        const Session s = Self::session();
+        std::vector<std::string> args{"--script", std::string(WH_WINDOW_SCRIPTS "/") + s.script + ".scn"};
+        if (s.record) args.insert(args.end(), {"--record", (shots_->path() / "session.scn").string()});
+        for (const Session::Shot& shot : s.shots)
+            args.insert(args.end(), {"--screenshot-at", shot.seconds, (shots_->path() / shot.file).string()});
+        status_ = run_wildhaul(args, shots_->path() / "session.out", output_);
         if (const char* keep = std::getenv("WH_SCREENSHOTS"); keep != nullptr) {
             fs::create_directories(keep);
-            for (const Session& s : sessions_)
-                for (const Session::Shot& shot : s.shots)
-                    if (fs::exists(shots_->path() / shot.file))
-                        fs::copy_file(shots_->path() / shot.file, fs::path(keep) / shot.file,
-                                      fs::copy_options::overwrite_existing);
+            for (const Session::Shot& shot : s.shots)
+                if (fs::exists(shots_->path() / shot.file))
+                    fs::copy_file(shots_->path() / shot.file, fs::path(keep) / shot.file,
+                                  fs::copy_options::overwrite_existing);
         }
     }
     static void TearDownTestSuite()
@@ -195,41 +178,56 @@ protected:
     {
         if (shots_ == nullptr) GTEST_SKIP() << "no display to open a window on";
     }
-    // Whether the session of `script` played to its end with every expectation held.
-    static ::testing::AssertionResult played(const char* script)
+    // Whether the session played to its end with every expectation held.
+    static ::testing::AssertionResult played()
     {
-        for (const Session& s : sessions_)
-            if (std::string(s.script) == script)
-                return s.status == 0 ? ::testing::AssertionSuccess()
-                                     : ::testing::AssertionFailure() << script << " ended with " << s.status << ":\n"
-                                                                     << s.output;
-        return ::testing::AssertionFailure() << "no session plays " << script;
+        if (status_ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << Self::session().script << " ended with " << status_ << ":\n"
+                                             << output_;
     }
     static Picture shot(const char* name) { return Picture(shots_->path() / name); }
+    static const fs::path& folder() { return shots_->path(); }
 
     static inline TempDir* shots_ = nullptr;
-    static inline std::vector<Session> sessions_{
-        // The scripted first launch: the splash hands over to the loader at 7 s; the profile is
-        // up from about 7.2 s and clear of the advert panel from about 10.2 s; the main menu from
-        // about 16 s; the level's truck is driving from about 25 s.
-        {"level_in_the_window",
-         {{"7.05", "loading.png"}, {"10.8", "profile.png"}, {"17.6", "menu.png"}, {"30", "level.png"}},
-         true},
-        // The menu with its banners from about 16.5 s; the advert on screen from about 24.5 s.
-        {"menu_advert_in_the_window", {{"17.6", "menu_banners.png"}, {"25.5", "menu_advert.png"}}},
-        // The garage with the skin bought and the camera settled from about 43 s; the level's truck
-        // driving in it from about 53 s.
-        {"garage_skin_in_the_window", {{"44", "garage_skin.png"}, {"56", "level_skin.png"}}},
-    };
+    static inline int status_ = -1;
+    static inline std::string output_;
 };
 
-constexpr const char* first_launch = "level_in_the_window";
-constexpr const char* menu_advert = "menu_advert_in_the_window";
-constexpr const char* garage_skin = "garage_skin_in_the_window";
+// The scripted first launch: the splash hands over to the loader at 7 s; the profile is up from
+// about 7.2 s and clear of the advert panel from about 10.2 s; the main menu from about 16 s;
+// the level's truck is driving from about 25 s.
+class FirstLaunchInTheWindow : public PlayedInTheWindow<FirstLaunchInTheWindow> {
+public:
+    static Session session()
+    {
+        return {"level_in_the_window",
+                {{"7.05", "loading.png"}, {"10.8", "profile.png"}, {"17.6", "menu.png"}, {"30", "level.png"}},
+                true};
+    }
+};
 
-TEST_F(WindowScreens, TheSplashShowsItsLoadingBar)
+// The menu with its banners from about 16.5 s; the advert on screen from about 24.5 s.
+class MenuAdvertInTheWindow : public PlayedInTheWindow<MenuAdvertInTheWindow> {
+public:
+    static Session session()
+    {
+        return {"menu_advert_in_the_window", {{"17.6", "menu_banners.png"}, {"25.5", "menu_advert.png"}}};
+    }
+};
+
+// The garage with the skin bought and the camera settled from about 43 s; the level's truck
+// driving in it from about 53 s.
+class GarageSkinInTheWindow : public PlayedInTheWindow<GarageSkinInTheWindow> {
+public:
+    static Session session()
+    {
+        return {"garage_skin_in_the_window", {{"44", "garage_skin.png"}, {"56", "level_skin.png"}}};
+    }
+};
+
+TEST_F(FirstLaunchInTheWindow, TheSplashShowsItsLoadingBar)
 {
-    ASSERT_TRUE(played(first_launch));
+    ASSERT_TRUE(played());
     const Picture p = shot("loading.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_EQ(p.width(), 1280);
@@ -243,9 +241,9 @@ TEST_F(WindowScreens, TheSplashShowsItsLoadingBar)
     EXPECT_GT(p.share(0.45, 0.68, 0.55, 0.77, white), 0.1);  // the percentage over it
 }
 
-TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
+TEST_F(FirstLaunchInTheWindow, TheProfileShowsItsTitleAvatarsAndButtons)
 {
-    ASSERT_TRUE(played(first_launch));
+    ASSERT_TRUE(played());
     const Picture p = shot("profile.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 8);
@@ -255,9 +253,9 @@ TEST_F(WindowScreens, TheProfileShowsItsTitleAvatarsAndButtons)
     EXPECT_GT(p.share(0.02, 0.12, 0.10, 0.25, white), 0.05);     // the profile card's avatar
 }
 
-TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
+TEST_F(FirstLaunchInTheWindow, TheMainMenuShowsPlayOverTheWorld)
 {
-    ASSERT_TRUE(played(first_launch));
+    ASSERT_TRUE(played());
     const Picture p = shot("menu.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 12);
@@ -265,9 +263,9 @@ TEST_F(WindowScreens, TheMainMenuShowsPlayOverTheWorld)
     EXPECT_GT(p.share(0.0, 0.2, 1.0, 0.3, hex(0x8CBCEB), 40), 0.3);  // the sky of the world behind
 }
 
-TEST_F(WindowScreens, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
+TEST_F(FirstLaunchInTheWindow, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
 {
-    ASSERT_TRUE(played(first_launch));
+    ASSERT_TRUE(played());
     const Picture p = shot("level.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.colours(), 20);
@@ -278,9 +276,9 @@ TEST_F(WindowScreens, ALevelInProgressShowsTheRoadTheTruckAndTheControls)
     EXPECT_GT(p.share(0.0, 0.75, 0.3, 1.0, white), 0.05);                   // the steering arrows
 }
 
-TEST_F(WindowScreens, TheMenuShowsItsBannersAndAFullScreenAdvertCoversThem)
+TEST_F(MenuAdvertInTheWindow, TheMenuShowsItsBannersAndAFullScreenAdvertCoversThem)
 {
-    ASSERT_TRUE(played(menu_advert));
+    ASSERT_TRUE(played());
     constexpr Rgb banner = hex(0xECECF0);
     constexpr Rgb overlay = hex(0x10121C);
     constexpr Rgb card = hex(0x3A6E9F);
@@ -308,9 +306,9 @@ TEST_F(WindowScreens, TheMenuShowsItsBannersAndAFullScreenAdvertCoversThem)
 // Skin 2 tints the truck's white body by (0.5, 0.7, 1.0), so its faces show as shades of this.
 constexpr Rgb skin_2 = hex(0x7AABF4);
 
-TEST_F(WindowScreens, TheGarageShowsTheTruckInTheSkinBought)
+TEST_F(GarageSkinInTheWindow, TheGarageShowsTheTruckInTheSkinBought)
 {
-    ASSERT_TRUE(played(garage_skin));
+    ASSERT_TRUE(played());
     const Picture p = shot("garage_skin.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.shade_share(0.15, 0.42, 0.52, 0.66, skin_2), 0.3);  // the truck, front left
@@ -318,39 +316,41 @@ TEST_F(WindowScreens, TheGarageShowsTheTruckInTheSkinBought)
     EXPECT_GT(p.share(0.52, 0.83, 0.71, 0.94, button, 40), 0.5);    // Use, in the shop's panel
 }
 
-TEST_F(WindowScreens, TheNextLevelsTruckWearsTheSkinBought)
+TEST_F(GarageSkinInTheWindow, TheNextLevelsTruckWearsTheSkinBought)
 {
-    ASSERT_TRUE(played(garage_skin));
+    ASSERT_TRUE(played());
     const Picture p = shot("level_skin.png");
     ASSERT_TRUE(p.loaded());
     EXPECT_GT(p.shade_share(0.475, 0.375, 0.525, 0.425, skin_2), 0.5);  // the cab's roof ahead of the trailer
     EXPECT_GT(p.share(0.35, 0.75, 0.65, 1.0, hex(0x505050), 30), 0.3);  // on the road
 }
 
-TEST_F(WindowScreens, TheRecordedSessionReplaysHeadless)
+TEST_F(FirstLaunchInTheWindow, TheRecordedSessionReplaysHeadless)
 {
-    ASSERT_TRUE(played(first_launch));
+    ASSERT_TRUE(played());
     std::string out;
-    const int status = run_wildhaul({"--headless", "--script", (shots_->path() / "session.scn").string()},
-                                    shots_->path() / "replay.out", out);
+    const int status = run_wildhaul({"--headless", "--script", (folder() / "session.scn").string()},
+                                    folder() / "replay.out", out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find(" passed, 0 failed"), std::string::npos) << out;
-    std::ifstream in(shots_->path() / "session.scn");
+    std::ifstream in(folder() / "session.scn");
     std::stringstream session;
     session << in.rdbuf();
     EXPECT_NE(session.str().find("expect scene == \"GAMEPLAY\""), std::string::npos) << session.str();
     EXPECT_NE(session.str().find("drive 1 0 4"), std::string::npos) << session.str();
 }
 
-TEST_F(WindowScreens, ASecondWindowOnTheSameDataFolderSaysSoInsteadOfPlaying)
+TEST(SecondWindow, OnTheSameDataFolderSaysSoInsteadOfPlaying)
 {
+    if (!have_display()) GTEST_SKIP() << "no display to open a window on";
+    TempDir shots;
     TempDir folder;
     DataFolderLock first(folder.path());
     ASSERT_TRUE(first.held());
     std::string out;
-    const fs::path png = shots_->path() / "busy.png";
+    const fs::path png = shots.path() / "busy.png";
     const int status = run_wildhaul({"--data-dir", folder.path().string(), "--screenshot-at", "0.3", png.string()},
-                                    shots_->path() / "busy.out", out);
+                                    shots.path() / "busy.out", out);
     EXPECT_EQ(status, 2) << out;
     EXPECT_NE(out.find(folder.path().string()), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(folder.path() / "preferences.db"));

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/play_driver.h"
@@ -46,15 +45,15 @@ TEST(RichText, SizeMarkUpGivesEachRunItsSize)
 // Plays `script` headless and returns the runner's exit status, its output in `out`.
 int replay(const std::string& script, std::string& out)
 {
-    auto parsed = scenario::parse(script, "recorded.scn");
-    if (auto* error = std::get_if<scenario::ParseError>(&parsed)) {
-        out = scenario::to_string(*error);
+    const scenario::Script parsed = scenario::parse(script, "recorded.scn");
+    if (parsed.error) {
+        out = scenario::to_string(*parsed.error);
         return -1;
     }
     std::FILE* sink = std::tmpfile();
     RunnerOptions options;
     options.out = sink;
-    const int status = run_scenario(std::get<scenario::Script>(parsed), options);
+    const int status = run_scenario(parsed, options);
     std::rewind(sink);
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, sink) != nullptr) out += buffer;

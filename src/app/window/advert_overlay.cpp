@@ -8,7 +8,7 @@
 
 #include "app/window/ui_painter.h"
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
+#include "platform/frame_view.h"
 
 namespace wh::window {
 
@@ -74,18 +74,16 @@ bool AdvertOverlay::on_close(const glm::vec2& point, const glm::vec2& window) co
     return point.x >= b.min.x && point.x < b.max.x && point.y >= b.min.y && point.y < b.max.y;
 }
 
-void AdvertOverlay::draw(Engine& engine, ImDrawList& list, const glm::vec2& window, const glm::vec2& pointer) const
+void AdvertOverlay::draw(const FrameView& view, ImDrawList& list, const glm::vec2& window, const glm::vec2& pointer) const
 {
-    Engine& e = engine;
-    const float s = UiRect::scale(window);
-    for (const auto& view : e.ad_network().live_banners()) {
-        if (!view->shown()) continue;
+    const float s = FrameView::scale(window);
+    for (const FrameBanner& banner : view.banners()) {
         const int screen_points = static_cast<int>(window.x / (s * canvas_per_point));
-        const BannerPixels px = banner_pixels(view->size(), screen_points);
+        const BannerPixels px = banner_pixels(banner.size, screen_points);
         const glm::vec2 size = glm::vec2(static_cast<float>(px.width), static_cast<float>(px.height)) *
                                (canvas_per_point * s);
         glm::vec2 at{(window.x - size.x) * 0.5f, 0.0f};
-        switch (view->position()) {
+        switch (banner.position) {
         case BannerPosition::top: break;
         case BannerPosition::bottom: at.y = window.y - size.y; break;
         case BannerPosition::top_left: at.x = 0.0f; break;
@@ -101,7 +99,7 @@ void AdvertOverlay::draw(Engine& engine, ImDrawList& list, const glm::vec2& wind
                               IM_COL32(70, 70, 80, 255));
     }
 
-    const AdOnScreen now = e.ad_network().on_screen();
+    const AdOnScreen now = view.advert().on_screen;
     if (now == AdOnScreen::none) return;
     list.AddRectFilled(ImVec2(0, 0), ImVec2(window.x, window.y), IM_COL32(16, 18, 28, 250));
     const glm::vec2 c = window * 0.5f;
@@ -110,7 +108,7 @@ void AdvertOverlay::draw(Engine& engine, ImDrawList& list, const glm::vec2& wind
                        IM_COL32(58, 110, 159, 255), 26.0f * s);
     painter_.centred_text(list, c - glm::vec2(card.x * 0.45f, card.y * 0.42f), c + glm::vec2(card.x * 0.45f, -card.y * 0.05f),
                           title_of(now), 96.0f * s, IM_COL32(255, 255, 255, 255));
-    const double left = seconds_left(engine);
+    const double left = std::max(0.0, countdown_seconds - view.advert().seconds_shown);
     const std::string countdown =
         left > 0.0 ? (rewarded(now) ? "Reward in " : "Closes in ") + std::to_string(static_cast<int>(std::ceil(left))) + " s"
                    : (rewarded(now) ? "Reward earned" : "You can close the advert");

@@ -1,5 +1,5 @@
 #pragma once
-// The ad network's adverts as the player sees them, straight from the AdNetwork model: a shown
+// The ad network's adverts as the player sees them, drawn from the frame view: a shown
 // full-screen advert covers the game with a countdown and a close button; each banner view on
 // screen is a strip at its slot's position. The advertising manager only asks for them.
 //
@@ -17,6 +17,7 @@ struct ImDrawList;
 namespace wh {
 
 class Engine;
+class FrameView;
 
 namespace window {
 
@@ -39,7 +40,7 @@ public:
     // Whether `point` is on the close button.
     bool on_close(const glm::vec2& point, const glm::vec2& window) const;
 
-    void draw(Engine& engine, ImDrawList& list, const glm::vec2& window, const glm::vec2& pointer) const;
+    void draw(const FrameView& view, ImDrawList& list, const glm::vec2& window, const glm::vec2& pointer) const;
 
 private:
     struct Box {

@@ -11,6 +11,21 @@ namespace wh::window {
 
 namespace {
 
+// A plain field on one line; a list or a record as a node that opens on its entries or members.
+void field_tree(const FieldView& field)
+{
+    if (field.parts.empty()) {
+        ImGui::TextWrapped("%s = %s", field.name.c_str(), field.value.c_str());
+        return;
+    }
+    const bool list = field.value.starts_with('[');  // a record's reads "{…}"
+    const bool open = list ? ImGui::TreeNode(field.name.c_str(), "%s (%zu)", field.name.c_str(), field.parts.size())
+                           : ImGui::TreeNode(field.name.c_str(), "%s", field.name.c_str());
+    if (!open) return;
+    for (const FieldView& part : field.parts) field_tree(part);
+    ImGui::TreePop();
+}
+
 void object_tree(SceneObject& o)
 {
     const ImGuiTreeNodeFlags flags = o.children().empty() && o.components().empty() ? ImGuiTreeNodeFlags_Leaf : 0;
@@ -21,8 +36,7 @@ void object_tree(SceneObject& o)
     if (!open) return;
     for (const auto& component : o.components()) {
         if (ImGui::TreeNodeEx(static_cast<void*>(component.get()), 0, "[%s]", component->type_name())) {
-            for (const auto& [name, value] : Inspector::fields(*component))
-                ImGui::TextWrapped("%s = %s", name.c_str(), value.c_str());
+            for (const FieldView& field : Inspector::field_views(*component)) field_tree(field);
             ImGui::TreePop();
         }
     }
@@ -42,6 +56,7 @@ void DebugPanel::build(Engine& engine, Inspector& /*inspector*/, const FrameTime
         ImGui::Text("game speed %.2f   frame %llu", static_cast<double>(engine.game_speed()),
                     static_cast<unsigned long long>(engine.frame_count()));
         ImGui::Text("step %.2f ms   draw %.2f ms   frame %.2f ms", times.step_ms, times.draw_ms, times.frame_ms);
+        ImGui::Text("world draw calls %d", times.draw_calls);
         ImGui::Text("game time %.2f s   real time %.2f s", engine.game_time(), engine.real_time());
         ImGui::Separator();
         if (ImGui::BeginChild("tree")) {

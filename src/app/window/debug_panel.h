@@ -1,6 +1,6 @@
 #pragma once
-// The F1 debug panel: the scene tree with each component's fields (through the inspector), the
-// log, the game speed and the frame times. It only reads: nothing it shows changes the game, so
+// The F1 debug panel: the scene tree with each component's fields (through the inspector; lists
+// and records open on their entries and members), the log, the game speed and the frame times. It only reads: nothing it shows changes the game, so
 // a session recorded with it open replays the same.
 
 namespace wh {
@@ -14,6 +14,7 @@ struct FrameTimes {
     double step_ms = 0.0;  // the last game step
     double draw_ms = 0.0;  // the last drawn frame, world and UI
     double frame_ms = 0.0; // from one displayed frame to the next
+    int draw_calls = 0;    // the world's, in the last drawn frame
 };
 
 class DebugPanel {

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
+#include "platform/frame_view.h"
 #include "platform/vehicle_controller.h"
 
 namespace wh::window {
@@ -16,26 +15,27 @@ float quantised(float v) { return std::round(std::clamp(v, -1.0f, 1.0f) * 1000.0
 
 }  // namespace
 
-DriveInput DrivingInput::on_screen(const Engine& engine, const glm::vec2& pointer, bool held, const glm::vec2& window)
+DriveInput DrivingInput::on_screen(const FrameView& view, const glm::vec2& pointer, bool held, const glm::vec2& window)
 {
     DriveInput out;
     if (!held) return out;
-    for (UiRect* element : ui_draw_order(engine)) {
-        const Image* image = element->object().get<Image>();
-        if (image == nullptr) continue;
-        const ScreenRect r = element->in_window(window);
+    for (const FrameElement& e : view.elements()) {
+        if (e.control == DrivingControl::none) continue;
+        const ScreenRect r = FrameView::to_window(e.rect, window);
         if (pointer.x < r.min.x || pointer.y < r.min.y || pointer.x >= r.max.x || pointer.y >= r.max.y) continue;
         const glm::vec2 half = r.size() * 0.5f;
         const glm::vec2 from_centre = (pointer - r.centre()) / glm::max(half, glm::vec2(1.0f));
-        const std::string& p = image->picture;
-        if (p == "arrow_left") out.steering = -1.0f;
-        else if (p == "arrow_right") out.steering = 1.0f;
-        else if (p == "pedal_accelerate") out.throttle = 1.0f;
-        else if (p == "pedal_brake") out.throttle = -1.0f;
-        else if (p == "steering_wheel") out.steering = from_centre.x;
-        else if (p == "joystick") {
+        switch (e.control) {
+        case DrivingControl::none: break;
+        case DrivingControl::steer_left: out.steering = -1.0f; break;
+        case DrivingControl::steer_right: out.steering = 1.0f; break;
+        case DrivingControl::accelerator: out.throttle = 1.0f; break;
+        case DrivingControl::brake: out.throttle = -1.0f; break;
+        case DrivingControl::wheel: out.steering = from_centre.x; break;
+        case DrivingControl::joystick:
             out.steering = from_centre.x;
             out.throttle = -from_centre.y;
+            break;
         }
     }
     return out;

@@ -1,15 +1,16 @@
 #pragma once
 // The player's driving input in the window: the arrow keys or WASD, and a finger (the mouse)
 // held on the on-screen controls of the chosen scheme — the steering arrows and pedals of the
-// buttons scheme, the steering wheel, the joystick. The tilt scheme has no tilt on a desktop:
-// its pedals answer, and the keys steer. Only the shown scheme's controls are drawn, so only
-// they answer.
+// buttons scheme, the steering wheel, the joystick, each known by its role in the frame view.
+// The tilt scheme has no tilt on a desktop: its pedals answer, and the keys steer. Only the shown
+// scheme's controls are in the view, so only they answer.
 
 #include <glm/vec2.hpp>
 
 namespace wh {
 
 class Engine;
+class FrameView;
 class VehicleController;
 
 namespace window {
@@ -30,7 +31,7 @@ class DrivingInput {
 public:
     // What a finger held at `pointer` on the on-screen controls asks for (nothing when not held
     // or not on one).
-    static DriveInput on_screen(const Engine& engine, const glm::vec2& pointer, bool held, const glm::vec2& window);
+    static DriveInput on_screen(const FrameView& view, const glm::vec2& pointer, bool held, const glm::vec2& window);
     // The keys and the on-screen controls together; each axis within -1..1, rounded to 0.001 so
     // that a recorded drive replays to the same float.
     static DriveInput combine(const DriveKeys& keys, const DriveInput& on_screen);

@@ -5,18 +5,16 @@
 #include <fstream>
 
 #include "app/play_driver.h"
-#include "app/scenario_script.h"
+#include "app/state_digest.h"
 #include "platform/ui_button.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 
 namespace wh::window {
 
 namespace {
 
-using scenario::Command;
-using Kind = Command::Kind;
-
-using scenario::render;
+namespace sc = scenario;
 
 // The truck the runner's `drive` takes hold of: the first running vehicle controller.
 VehicleController* truck(Engine& engine)
@@ -25,8 +23,6 @@ VehicleController* truck(Engine& engine)
         if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) return v;
     return nullptr;
 }
-
-std::string on_off(bool on) { return on ? "on" : "off"; }
 
 // A float as the shortest decimal that reads back as that float (0.3, not 0.30000001192092896):
 // the runner stores the driving input as a float again.
@@ -42,50 +38,55 @@ double as_written(float value)
 
 }  // namespace
 
-void SessionRecorder::line(std::string text) { lines_.push_back(std::move(text)); }
+void SessionRecorder::add(const sc::Command::Body& command) { lines_.push_back(sc::render(command)); }
+
+void SessionRecorder::note(std::string comment) { lines_.push_back("# " + std::move(comment)); }
 
 void SessionRecorder::begin()
 {
     if (begun_) return;
     begun_ = true;
     Engine& engine = driver_.engine();
-    line("# A session played in the window. Replay: wildhaul --headless --script FILE");
-    line("# The outside world it ran with:");
-    Command c;
-    c.kind = Kind::device_memory;
-    c.integer = engine.services().device_memory_mb();
-    line(render(c));
-    line("network " + on_off(engine.services().network_reachable()));
-    c = {};
-    c.kind = Kind::load_time;
-    c.seconds = engine.services().scene_load_seconds();
-    line(render(c));
+    note("A session played in the window. Replay: wildhaul --headless --script FILE");
+    note("The outside world it ran with:");
+    add(sc::DeviceMemory{engine.services().device_memory_mb()});
+    add(sc::Network{engine.services().network_reachable()});
+    add(sc::LoadTime{engine.services().scene_load_seconds()});
     AdNetwork& ads = engine.ad_network();
     for (AdFormat format : {AdFormat::banner, AdFormat::interstitial, AdFormat::app_open, AdFormat::rewarded,
                             AdFormat::rewarded_interstitial})
-        if (!ads.fill(format)) line("ads fill off " + std::string(to_string(format)));
-    c = {};
-    c.kind = Kind::ads_latency;
-    c.seconds = ads.latency();
-    line(render(c));
-    line("ads auto " + on_off(ads.auto_close()));
-    line("consent " + std::string(to_string(engine.consent().answer())));
-    line(std::string("crash-deps ") +
-         (engine.crash_reporter().dependency_result() == DependencyStatus::missing ? "missing" : "ok"));
+        if (!ads.fill(format)) add(sc::AdsFill{false, std::string(to_string(format))});
+    add(sc::AdsLatency{ads.latency()});
+    add(sc::AdsAuto{ads.auto_close()});
+    add(sc::Consent{std::string(to_string(engine.consent().answer()))});
+    add(sc::CrashDeps{engine.crash_reporter().dependency_result() == DependencyStatus::missing});
     for (const std::string& key : engine.prefs().keys()) {
-        c = {};
-        c.kind = Kind::pref;
-        c.name = key;
         const PrefValue value = engine.prefs().get(key);
         if (const auto* i = std::get_if<std::int32_t>(&value))
-            c.integer = *i;
+            add(sc::Pref{key, *i});
         else if (const auto* s = std::get_if<std::string>(&value))
-            c.text = *s;
-        else
-            continue;
-        line(render(c));
+            add(sc::Pref{key, *s});
     }
-    line("# What the player did:");
+    note("What the player did:");
+}
+
+// Whoever is on foot takes the input first: the window gives the keys to the active walker and
+// holds the truck still meanwhile, and the runner's `walk` takes the same walker.
+SessionRecorder::Run SessionRecorder::applied() const
+{
+    Engine& engine = driver_.engine();
+    Run now;
+    auto given = [&now](RunKind kind, const auto& who) {
+        if (who.throttle == 0.0f && who.steering == 0.0f) return false;
+        now.kind = kind;
+        now.who = who.handle();
+        now.throttle = who.throttle;
+        now.steering = who.steering;
+        return true;
+    };
+    if (const Walker* w = engine.find_component<Walker>(); w != nullptr && given(RunKind::walk, *w)) return now;
+    if (const VehicleController* v = truck(engine); v != nullptr) given(RunKind::drive, *v);
+    return now;
 }
 
 void SessionRecorder::before_frame()
@@ -95,119 +96,134 @@ void SessionRecorder::before_frame()
     const TouchInput& touch = engine.touch();
     if (touch.pointer_down(0)) {
         flush();
+        write_digest();
         run_.kind = RunKind::drag;
     }
     if (run_.kind == RunKind::drag) {
         if (touch.pointer_up(0)) {
-            // The frame the finger lifts in closes the drag, as the runner's drag plays it.
-            Command c;
-            c.kind = Kind::drag;
-            const double n = static_cast<double>(run_.frames);
-            c.a = run_.frames > 0 ? run_.dx / n : 0.0;
-            c.b = run_.frames > 0 ? run_.dy / n : 0.0;
-            c.integer = run_.frames;
-            line(render(c));
+            // The frame the finger lifts in closes the drag, as the runner's drag plays it; the
+            // digest waits for that frame to have played.
+            if (!run_.motions.empty()) {
+                const sc::Drag::Motion& first = run_.motions.front();
+                add(sc::Drag{first.dx, first.dy, first.frames, {run_.motions.begin() + 1, run_.motions.end()}});
+                acted();
+            }
             run_ = {};
             return;
         }
         ++run_.frames;
-        run_.dx += touch.axis("Mouse X");
-        run_.dy += touch.axis("Mouse Y");
+        // The finger's path as it went, in runs of equal motion.
+        const double dx = as_written(touch.axis("Mouse X")), dy = as_written(touch.axis("Mouse Y"));
+        if (run_.motions.empty() || run_.motions.back().dx != dx || run_.motions.back().dy != dy)
+            run_.motions.push_back({dx, dy, 0});
+        ++run_.motions.back().frames;
         return;
     }
-    Run now;
-    if (VehicleController* v = truck(engine); v != nullptr && (v->throttle != 0.0f || v->steering != 0.0f)) {
-        now.kind = RunKind::drive;
-        now.throttle = v->throttle;
-        now.steering = v->steering;
-    }
-    if (now.kind != run_.kind || now.throttle != run_.throttle || now.steering != run_.steering) {
+    const Run now = applied();
+    if (now.kind != run_.kind || now.who != run_.who || now.throttle != run_.throttle ||
+        now.steering != run_.steering) {
         flush();
         run_ = now;
     }
+    write_digest();
     ++run_.frames;
 }
 
 void SessionRecorder::flush()
 {
     if (run_.frames == 0 || run_.kind == RunKind::drag) return;
-    Command c;
-    if (run_.kind == RunKind::drive) {
-        c.kind = Kind::drive;
-        c.a = as_written(run_.throttle);
-        c.b = as_written(run_.steering);
-        c.seconds = static_cast<double>(run_.frames) / driver_.fps();
-    } else {
-        c.kind = Kind::frames;
-        c.frames = run_.frames;
+    const double seconds = static_cast<double>(run_.frames) / driver_.fps();
+    const double throttle = as_written(run_.throttle), steering = as_written(run_.steering);
+    switch (run_.kind) {
+    case RunKind::walk: add(sc::Walk{throttle, steering, seconds}); break;
+    case RunKind::drive: add(sc::Drive{throttle, steering, seconds}); break;
+    default: add(sc::Frames{static_cast<int>(run_.frames)}); break;
     }
-    line(render(c));
+    if (run_.kind != RunKind::idle) acted();
     run_ = {};
+}
+
+std::string SessionRecorder::digest_line() const
+{
+    Engine& engine = driver_.engine();
+    sc::Condition condition;
+    condition.expr = "digest";
+    condition.value.kind = sc::Value::Kind::text;
+    condition.value.text = state_digest(engine).hash;
+    return sc::render(sc::Expect{std::move(condition)}) + "  # frame " + std::to_string(engine.frame_count());
+}
+
+void SessionRecorder::write_digest()
+{
+    if (!digest_due_) return;
+    digest_due_ = false;
+    lines_.push_back(digest_line());
 }
 
 void SessionRecorder::clicked(Button& button)
 {
     if (!begun_) return;
     flush();
-    Command c;
-    c.kind = Kind::click;
     for (const ButtonBinding& binding : button.bindings) {
         if (binding.kind != ButtonBinding::Kind::call) continue;
         Component* target = binding.target.get_if();
         for (std::string name :
              {binding.handler, target ? std::string(target->type_name()) + "." + binding.handler : std::string()}) {
             if (name.empty() || driver_.find_button(name, binding.argument) != &button) continue;
-            c.name = name;
-            if (binding.argument) c.integer = *binding.argument;
-            line(render(c));
+            add(sc::Click{name, binding.argument});
+            acted();
             return;
         }
     }
     if (driver_.find_button("@" + button.object().name()) == &button) {
-        c.name = "@" + button.object().name();
-        line(render(c));
+        add(sc::Click{"@" + button.object().name(), std::nullopt});
+        acted();
         return;
     }
-    line("# a click on " + scenario::quote(button.object().name()) + " that no click line can name");
+    note("a click on " + sc::quote(button.object().name()) + " that no click line can name");
 }
 
 void SessionRecorder::typed(const std::string& object_name, const std::string& text)
 {
     if (!begun_) return;
     flush();
-    Command c;
-    c.kind = Kind::type;
-    c.name = "@" + object_name;
-    c.other = text;
-    line(render(c));
+    add(sc::Type{"@" + object_name, text});
+    acted();
 }
 
 void SessionRecorder::background(bool paused)
 {
     if (!begun_) return;
     flush();
-    line(paused ? "background" : "foreground");
+    if (paused)
+        add(sc::Background{});
+    else
+        add(sc::Foreground{});
+    acted();
 }
 
 void SessionRecorder::advert_closed()
 {
     if (!begun_) return;
     flush();
-    line("ad close");
+    add(sc::AdClose{});
+    acted();
 }
 
 void SessionRecorder::advert_rewarded()
 {
     if (!begun_) return;
     flush();
-    line("ad reward");
+    add(sc::AdReward{});
+    acted();
 }
 
-void SessionRecorder::passed_through(std::string text)
+void SessionRecorder::played(const sc::Command& command)
 {
-    if (!begun_) return;
+    if (!begun_ || sc::syntax_of(command.body).recording != sc::Recording::as_played) return;
     flush();
-    line(std::move(text));
+    add(command.body);
+    acted();
 }
 
 std::string SessionRecorder::script()
@@ -217,30 +233,34 @@ std::string SessionRecorder::script()
     for (const std::string& l : lines_) out += l + "\n";
     out += "# The state it reached:\n";
     Engine& engine = driver_.engine();
-    Command c;
-    c.kind = Kind::expect;
-    c.condition.expr = "scene";
-    c.condition.value.kind = scenario::Value::Kind::text;
-    c.condition.value.text = engine.scene_name();
-    out += render(c) + "\n";
+    auto expect = [&out](std::string expr, sc::Value value) {
+        sc::Condition condition;
+        condition.expr = std::move(expr);
+        condition.value = std::move(value);
+        out += sc::render(sc::Expect{std::move(condition)}) + "\n";
+    };
+    auto text = [](std::string t) {
+        sc::Value v;
+        v.kind = sc::Value::Kind::text;
+        v.text = std::move(t);
+        return v;
+    };
+    expect("scene", text(engine.scene_name()));
     for (const std::string& key : engine.prefs().keys()) {
-        const PrefValue value = engine.prefs().get(key);
-        c.condition.expr = "pref." + key;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            c.condition.value.kind = scenario::Value::Kind::number;
-            c.condition.value.number = *i;
-        } else if (const auto* s = std::get_if<std::string>(&value)) {
-            c.condition.value.kind = scenario::Value::Kind::text;
-            c.condition.value.text = *s;
-        } else {
-            continue;
-        }
+        const std::string expr = "pref." + key;
         // A key with a blank or a quote in it cannot stand in a bare expression.
-        if (std::string(scenario::expression_error(c.condition.expr)).empty() &&
-            c.condition.expr.find_first_of(" \t\"#") == std::string::npos)
-            out += render(c) + "\n";
+        if (!sc::expression_error(expr).empty() || expr.find_first_of(" \t\"#") != std::string::npos) continue;
+        const PrefValue value = engine.prefs().get(key);
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            sc::Value number;
+            number.kind = sc::Value::Kind::number;
+            number.number = *i;
+            expect(expr, number);
+        } else if (const auto* s = std::get_if<std::string>(&value)) {
+            expect(expr, text(*s));
+        }
     }
-    return out;
+    return out + digest_line() + "\n";
 }
 
 bool SessionRecorder::write(const std::filesystem::path& file, std::string& why)

@@ -4,21 +4,33 @@
 //
 // It opens with the outside world the game launched into (the store's values, device memory,
 // network, load time, the ad network's fill, latency and auto close, the consent and crash
-// services' answers), then the session frame by frame: runs of frames, drives (the truck's
-// input held over a run of frames), drags, clicks, typing, background and foreground, advert
-// closes and rewards. It closes with expectations of the state reached: the scene and every
-// stored value (money, levels, unlocks, skins).
+// services' answers), then the session frame by frame: runs of frames, the player's input as it
+// was applied — walks (the active walker's input held over a run of frames) while someone is on
+// foot, drives (the truck's) otherwise — drags, clicks, typing, background and foreground,
+// advert closes and rewards. It closes with expectations of the state reached: the scene and
+// every stored value (money, levels, unlocks, skins).
 //
-// Because the window advances in the same fixed steps as the runner, a drive held for N frames
-// replays as `drive T S N/fps`, exactly N frames. A drag is written as its average motion over
-// its frames (the language moves a finger by one step per frame); nothing the game keeps
-// depends on the shape of a drag. A button is named by its first binding when a click by that
-// handler (and argument) would find it, else as `@OBJECT`, the extension the runner reads for
-// buttons that only switch objects.
+// After each run of input (a walk, a drive, a drag, a click, typing and the rest) and at the end
+// it writes `expect digest == "…"  # frame N`: the whole state (app/state_digest.h) as it stands
+// N frames after the launch. A replay that goes another way fails there, and its FAIL line,
+// which quotes the line, names the frame. The digest is taken just before the next frame plays,
+// once whatever happened between the frames (taps, the outside world's changes) has been written
+// above it, so the replay reads it at the same point of the session.
+//
+// Because the window advances in the same fixed steps as the runner, an input held for N frames
+// replays as `walk T S N/fps` or `drive T S N/fps`, exactly N frames; a run ends where the input
+// changes or passes to another walker or truck, since the runner holds one for the whole run. A
+// drag is written as the finger moved, frame by frame, in runs of equal motion: what follows a
+// finger (the garage's camera) eases after it, so its path matters, not only where it ends. A
+// button is named by its first binding when a click by that handler (and argument) would find
+// it, else as `@OBJECT`, the extension the runner reads for buttons that only switch objects.
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/scenario_script.h"
+#include "platform/handle.h"
 
 namespace wh {
 
@@ -42,9 +54,10 @@ public:
     void background(bool paused);
     void advert_closed();
     void advert_rewarded();
-    // A line a script played that the recording keeps as it is (typing, background, a change
-    // of the outside world).
-    void passed_through(std::string line);
+    // A command a script played: written as it is when the language's command table says a
+    // recording keeps it so (typing, background, a change of the outside world); frames,
+    // drives, drags and clicks the recorder sees for itself.
+    void played(const scenario::Command& command);
 
     // The session so far, with expectations of the state reached.
     std::string script();
@@ -52,21 +65,30 @@ public:
     bool write(const std::filesystem::path& file, std::string& why);
 
 private:
-    enum class RunKind { idle, drive, drag };
+    enum class RunKind { idle, walk, drive, drag };
     struct Run {
         RunKind kind = RunKind::idle;
         long frames = 0;
+        Handle who;  // the walker or truck given the input
         float throttle = 0.0f;
         float steering = 0.0f;
-        double dx = 0.0;  // a drag's motion so far
-        double dy = 0.0;
+        std::vector<scenario::Drag::Motion> motions;  // a drag's, so far
     };
 
+    // The input the coming frame applies, and to whom.
+    Run applied() const;
     void flush();
-    void line(std::string text);
+    void add(const scenario::Command::Body& command);
+    void note(std::string comment);
+    // The player's input since the last digest: a digest is due before the next frame.
+    void acted() { digest_due_ = true; }
+    void write_digest();
+    // `expect digest == "…"  # frame N` for the state now.
+    std::string digest_line() const;
 
     PlayDriver& driver_;
     bool begun_ = false;
+    bool digest_due_ = false;
     Run run_;
     std::vector<std::string> lines_;
 };

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/store_keys.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/frame_view.h"
 
 namespace wh::window {
 
@@ -43,11 +41,6 @@ ToneAudio::~ToneAudio()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool ToneAudio::sound_on(Engine& engine)
-{
-    return engine.prefs().get_int(keys::gamesound) != 1;
-}
-
 void ToneAudio::play(double frequency, double seconds, float loudness)
 {
     if (device_ == 0) return;
@@ -55,34 +48,27 @@ void ToneAudio::play(double frequency, double seconds, float loudness)
     if (voices_.size() < 16) voices_.push_back({frequency, seconds, seconds, 0.0, loudness});
 }
 
-void ToneAudio::tick(Engine& engine)
+void ToneAudio::tick(const FrameView& view)
 {
-    if (sound_on(engine)) play(880.0, 0.05, 0.18f);
+    if (view.sound_on()) play(880.0, 0.05, 0.18f);
 }
 
-void ToneAudio::update(Engine& engine)
+void ToneAudio::update(const FrameView& view)
 {
-    const bool on = sound_on(engine);
-    bool music = false;
-    std::map<const void*, int> seen;
-    for (Component* component : engine.components()) {
-        const auto* source = dynamic_cast<const AudioSource*>(component);
-        if (source == nullptr) continue;
-        const int before = plays_seen_.count(source) ? plays_seen_[source] : source->plays;
-        seen[source] = source->plays;
-        if (source->clip == "menu" && source->active()) music = true;
-        if (source->plays > before && on && source->active()) {
-            if (source->clip == "coin") {
+    const bool on = view.sound_on();
+    if (on)
+        for (const SoundStart& sound : view.sounds()) {
+            if (sound.kind != SoundKind::effect) continue;
+            switch (sound.effect) {
+            case SoundEffect::coin:
                 play(1318.5, 0.08, 0.22f);
                 play(1760.0, 0.16, 0.16f);
-            } else {
-                play(660.0, 0.12, 0.2f);
+                break;
+            case SoundEffect::chime: play(660.0, 0.12, 0.2f); break;
             }
         }
-    }
-    plays_seen_ = std::move(seen);
     std::lock_guard lock(mutex_);
-    music_ = music && on;
+    music_ = view.music() && on;
 }
 
 void ToneAudio::callback(void* self, std::uint8_t* stream, int bytes)

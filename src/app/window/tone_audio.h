@@ -1,19 +1,16 @@
 #pragma once
 // The game's sounds through SDL's audio, as short generated tones (the desktop port ships no
-// sound files): each AudioSource played once sounds a tone of its clip, a button tap ticks, and
-// the menu's music object plays a soft tune while it is switched on. Everything is silent while
-// the sound setting is off ("gamesound" 1). Where no audio device opens, it stays silent and
-// harmless.
+// sound files), from the frame view: each effect started sounds the tone of its kind, a button
+// tap ticks, and music plays a soft tune while it is on. Everything is silent while the player's
+// sound setting is off. Where no audio device opens, it stays silent and harmless.
 
 #include <cstdint>
-#include <map>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace wh {
 
-class Engine;
+class FrameView;
 
 namespace window {
 
@@ -25,10 +22,10 @@ public:
     ToneAudio& operator=(const ToneAudio&) = delete;
 
     bool open() const { return device_ != 0; }
-    // After each frame played: sounds the plays the frame made, and the music while it is on.
-    void update(Engine& engine);
+    // After each build of the view: sounds the effects it started, and the music while it is on.
+    void update(const FrameView& view);
     // A button tap.
-    void tick(Engine& engine);
+    void tick(const FrameView& view);
 
 private:
     struct Voice {
@@ -41,7 +38,6 @@ private:
     static void callback(void* self, std::uint8_t* stream, int bytes);
     void mix(float* out, int samples);
     void play(double frequency, double seconds, float loudness);
-    static bool sound_on(Engine& engine);
 
     std::uint32_t device_ = 0;
     int rate_ = 48000;
@@ -49,7 +45,6 @@ private:
     std::vector<Voice> voices_;
     bool music_ = false;
     double music_clock_ = 0.0;
-    std::map<const void*, int> plays_seen_;
 };
 
 }  // namespace window

@@ -3,10 +3,12 @@
 // scene model, keyboard and mouse play, adverts as overlays, sound, the F1 debug panel, and a
 // recording of the session as a scenario.
 //
-// The game advances in fixed steps of 1/60 s — as many as the real time calls for, at most
-// max_steps_per_frame a displayed frame — and is drawn once per displayed frame. Given a script,
-// the window plays it through the same runner as --headless, one drawn frame per step, as fast
-// as it draws, and the script's clicks land as taps on the buttons' places on screen.
+// run_window opens what the window needs (SdlLibrary, GlWindow, UiContext), makes the game, and
+// runs its WindowLoop, waiting between passes. The game advances in fixed steps of 1/60 s — as
+// many as the real time calls for, at most FixedStepper::max_steps a pass — and a frame is drawn
+// only when what it shows changed. Given a script, the window plays it through the same steppable
+// runner as --headless, a step a pass, as fast as it draws, and the script's clicks land as taps
+// on the buttons' places on screen.
 
 #include <filesystem>
 #include <functional>
@@ -17,7 +19,6 @@ namespace wh {
 
 namespace scenario {
 struct Script;
-struct ParseError;
 }  // namespace scenario
 
 namespace window {
@@ -29,7 +30,6 @@ struct ScreenshotRequest {
 
 struct WindowOptions {
     const scenario::Script* script = nullptr;         // nullptr: the player plays
-    const scenario::ParseError* bad_line = nullptr;   // the script's malformed line, if any
     // Empty: the player's own data folder (default_data_folder()) when the player plays, a
     // fresh temporary one under a script, so tests never touch a player's saves.
     std::filesystem::path data_dir;
@@ -41,8 +41,6 @@ struct WindowOptions {
     // After each displayed frame is swapped to the screen: a benchmark times whole frames by it.
     std::function<void()> frame_shown;
 };
-
-inline constexpr int max_steps_per_frame = 4;
 
 // $XDG_DATA_HOME/wildhaul when that is an absolute path, else ~/.local/share/wildhaul.
 std::filesystem::path default_data_folder();

@@ -2,19 +2,16 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <cstddef>
+#include <cstring>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/visual.h"
+#include "platform/frame_view.h"
 
 namespace wh::window {
 
@@ -26,18 +23,34 @@ constexpr float open_ground[4] = {0.30f, 0.48f, 0.24f, 1.0f};
 // Haze starts this far into the view distance and hides everything at the far clip.
 constexpr float haze_from = 0.55f;
 
+// Attribute locations: the mesh's own, then each instance's model matrix (four columns), colour
+// and pattern.
+constexpr unsigned a_position = 0, a_normal = 1, a_model = 2, a_colour = 6, a_pattern = 7;
+
 const char* vertex_source = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normal;
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in vec4 a_colour;
+layout(location = 7) in vec4 a_pattern;
+uniform mat4 u_view_projection;
 out vec3 v_normal;
 out vec3 v_world;
+out vec3 v_local;
+flat out vec4 v_colour;
+flat out float v_pattern;
 void main() {
-    v_world = (u_model * vec4(a_position, 1.0)).xyz;
-    v_normal = u_normal * a_normal;
-    gl_Position = u_mvp * vec4(a_position, 1.0);
+    // A part's model is a turn and a scale, so the normals' inverse transpose scales each column
+    // once more by the inverse square of its length.
+    mat3 linear = mat3(a_model);
+    vec3 size = vec3(length(linear[0]), length(linear[1]), length(linear[2]));
+    v_normal = linear * (a_normal / max(size * size, vec3(1e-12)));
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_local = a_position * size;
+    v_colour = a_colour;
+    v_pattern = a_pattern.x;
+    gl_Position = u_view_projection * world;
 }
 )";
 
@@ -45,7 +58,9 @@ const char* fragment_source = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
 in vec3 v_world;
-uniform vec4 u_colour;
+in vec3 v_local;
+flat in vec4 v_colour;
+flat in float v_pattern;
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
@@ -55,11 +70,36 @@ void main() {
     vec3 n = normalize(v_normal);
     float sun = max(dot(n, u_light), 0.0);
     float sky_light = 0.5 + 0.5 * n.y;
-    vec3 lit = u_colour.rgb * (0.32 + 0.2 * sky_light + 0.62 * sun);
+    vec3 base = v_colour.rgb;
+    // Stripes 0.4 m wide up the part, or checks of 0.7 m, in the part's own metres.
+    if (v_pattern > 0.5) {
+        float dark = v_pattern < 1.5 ? step(0.5, fract(v_local.y / 0.8))
+                                     : mod(floor(v_local.x / 0.7) + floor(v_local.y / 0.7) + floor(v_local.z / 0.7), 2.0);
+        base *= mix(1.0, 0.72, dark);
+    }
+    vec3 lit = base * (0.32 + 0.2 * sky_light + 0.62 * sun);
     float haze = clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    out_colour = vec4(mix(lit, u_sky, haze), u_colour.a);
+    out_colour = vec4(mix(lit, u_sky, haze), v_colour.a);
 }
 )";
+
+// The driver's log of a shader or a program.
+std::string info_log(unsigned object, bool program)
+{
+    int length = 0;
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+    return log.empty() ? "the driver gave no reason" : log;
+}
 
 unsigned compile(unsigned kind, const char* source)
 {
@@ -69,11 +109,38 @@ unsigned compile(unsigned kind, const char* source)
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "wildhaul: a shader did not compile: %s\n", log);
+        const std::string log = info_log(shader, false);
+        glDeleteShader(shader);
+        throw ShaderError(std::string("the world's ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          " shader did not compile: " + log);
     }
     return shader;
+}
+
+unsigned link(const ShaderSources& sources)
+{
+    const unsigned vs = compile(GL_VERTEX_SHADER, sources.vertex);
+    unsigned fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, sources.fragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        const std::string log = info_log(program, true);
+        glDeleteProgram(program);
+        throw ShaderError("the world's shaders did not link: " + log);
+    }
+    return program;
 }
 
 struct Vertex {
@@ -149,39 +216,18 @@ void plane_mesh(std::vector<Vertex>& v, std::vector<unsigned short>& i)
     for (unsigned short k : {0, 1, 2, 0, 2, 3}) i.push_back(k);
 }
 
-// A main texture stands for a picture the desktop port does not ship: it shows as a tint of
-// its own, so a skin the shop swaps in is plain to see. The first skin leaves the colours be.
-glm::vec3 texture_tint(const std::string& name)
-{
-    if (name.empty() || name.ends_with("_0")) return glm::vec3(1.0f);
-    static constexpr glm::vec3 tints[] = {{1.0f, 0.55f, 0.45f}, {0.5f, 0.7f, 1.0f},  {0.6f, 1.0f, 0.55f},
-                                          {1.0f, 0.9f, 0.4f},   {0.85f, 0.6f, 1.0f}, {0.5f, 1.0f, 0.95f}};
-    std::size_t hash = 0;
-    for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
-    if (!name.empty() && name.back() >= '1' && name.back() <= '9') hash = static_cast<std::size_t>(name.back() - '1');
-    return tints[hash % std::size(tints)];
-}
-
 }  // namespace
 
-WorldRenderer::WorldRenderer()
+WorldRenderer::WorldRenderer() : WorldRenderer(ShaderSources{vertex_source, fragment_source}) {}
+
+WorldRenderer::WorldRenderer(const ShaderSources& sources) : program_(link(sources))
 {
-    program_ = glCreateProgram();
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex_source);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment_source);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    u_mvp_ = glGetUniformLocation(program_, "u_mvp");
-    u_model_ = glGetUniformLocation(program_, "u_model");
-    u_normal_ = glGetUniformLocation(program_, "u_normal");
-    u_colour_ = glGetUniformLocation(program_, "u_colour");
+    u_view_projection_ = glGetUniformLocation(program_, "u_view_projection");
     u_eye_ = glGetUniformLocation(program_, "u_eye");
     u_sky_ = glGetUniformLocation(program_, "u_sky");
     u_fog_ = glGetUniformLocation(program_, "u_fog");
     u_light_ = glGetUniformLocation(program_, "u_light");
+    glGenBuffers(1, &instances_vbo_);
     build_meshes();
 }
 
@@ -192,12 +238,13 @@ WorldRenderer::~WorldRenderer()
         glDeleteBuffers(1, &m->vbo);
         glDeleteBuffers(1, &m->ibo);
     }
+    glDeleteBuffers(1, &instances_vbo_);
     glDeleteProgram(program_);
 }
 
 void WorldRenderer::build_meshes()
 {
-    auto upload = [](Mesh& mesh, void (*make)(std::vector<Vertex>&, std::vector<unsigned short>&)) {
+    auto upload = [this](Mesh& mesh, void (*make)(std::vector<Vertex>&, std::vector<unsigned short>&)) {
         std::vector<Vertex> v;
         std::vector<unsigned short> i;
         make(v, i);
@@ -210,11 +257,17 @@ void WorldRenderer::build_meshes()
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(unsigned short)), i.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        glEnableVertexAttribArray(a_position);
+        glVertexAttribPointer(a_position, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(a_normal);
+        glVertexAttribPointer(a_normal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        // The instance attributes advance once per part; draw_run points them at its parts.
+        glBindBuffer(GL_ARRAY_BUFFER, instances_vbo_);
+        for (unsigned a = a_model; a <= a_pattern; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
         mesh.indices = static_cast<int>(i.size());
     };
@@ -224,24 +277,30 @@ void WorldRenderer::build_meshes()
     upload(plane_, plane_mesh);
 }
 
-void WorldRenderer::draw_mesh(const Mesh& mesh, const glm::mat4& model, const float colour[4])
+void WorldRenderer::draw_run(const Mesh& mesh, std::size_t first, std::size_t count)
 {
-    const glm::mat4 mvp = view_projection_ * model;
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(u_normal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(u_colour_, 1, colour);
+    if (count == 0) return;
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr);
-    ++parts_drawn_;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_vbo_);
+    const auto at = [first](std::size_t offset) {
+        return reinterpret_cast<const void*>(first * sizeof(Instance) + offset);
+    };
+    for (unsigned column = 0; column < 4; ++column)
+        glVertexAttribPointer(a_model + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(a_colour, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, colour)));
+    glVertexAttribPointer(a_pattern, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, pattern)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    ++draw_calls_;
+    parts_drawn_ += static_cast<int>(count);
 }
 
-void WorldRenderer::draw(const Engine& engine, int width, int height)
+void WorldRenderer::draw(const FrameView& view, int width, int height)
 {
+    draw_calls_ = 0;
     parts_drawn_ = 0;
     glViewport(0, 0, width, height);
-    const Camera* camera = engine.current_camera();
+    const FrameCamera* camera = view.camera();
     const float* clear = camera != nullptr ? sky : screen_backdrop;
     glClearColor(clear[0], clear[1], clear[2], 1.0f);
     glClearDepthf(1.0f);
@@ -249,80 +308,75 @@ void WorldRenderer::draw(const Engine& engine, int width, int height)
     if (camera == nullptr || width <= 0 || height <= 0) return;
 
     // The game's frames are left-handed (+X right, +Y up, +Z ahead), and so is this view.
-    const SceneObject& eye_object = camera->object();
-    const glm::vec3 eye = eye_object.position();
-    const glm::quat turn = eye_object.rotation();
-    const glm::vec3 ahead = turn * glm::vec3(0, 0, 1);
-    const glm::vec3 up = turn * glm::vec3(0, 1, 0);
+    const glm::vec3 eye = camera->position;
+    const glm::vec3 ahead = camera->rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = camera->rotation * glm::vec3(0, 1, 0);
     const float far_clip = std::max(camera->far_clip, camera->near_clip + 1.0f);
     const glm::mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera->field_of_view), static_cast<float>(width) / static_cast<float>(height),
                               std::max(camera->near_clip, 0.05f), far_clip);
-    view_projection_ = projection * glm::lookAtLH(eye, eye + ahead, up);
+    const glm::mat4 view_projection = projection * glm::lookAtLH(eye, eye + ahead, up);
+
+    // Every instance of the frame in one buffer: the open country under everything, out to the
+    // view distance and a little below the scenes' own ground so that theirs shows; the opaque
+    // parts by shape; the translucent ones farthest first.
+    instances_.clear();
+    auto add = [this](const glm::mat4& model, const float colour[4], SurfacePattern pattern) {
+        Instance& i = instances_.emplace_back();
+        std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
+        std::memcpy(i.colour, colour, sizeof i.colour);
+        i.pattern[0] = static_cast<float>(pattern);
+        i.pattern[1] = i.pattern[2] = i.pattern[3] = 0.0f;
+    };
+    add(glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(eye.x, -0.05f, eye.z)),
+                   glm::vec3(far_clip * 2.2f, 1.0f, far_clip * 2.2f)),
+        open_ground, SurfacePattern::plain);
+    for (const std::span<const FramePart> parts : {view.opaque(), view.translucent()})
+        for (const FramePart& p : parts) {
+            const float colour[4] = {p.colour.r, p.colour.g, p.colour.b, p.colour.a};
+            add(p.transform, colour, p.pattern);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instances_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(program_);
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
     glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
     glUniform3fv(u_sky_, 1, sky);
     glUniform2f(u_fog_, far_clip * haze_from, far_clip);
     const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 0.85f, 0.25f));
     glUniform3fv(u_light_, 1, glm::value_ptr(light));
 
-    // Open country under everything, out to the view distance, a little below the scenes' own
-    // ground so that theirs shows.
-    const glm::mat4 ground = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(eye.x, -0.05f, eye.z)),
-                                        glm::vec3(far_clip * 2.2f, 1.0f, far_clip * 2.2f));
-    draw_mesh(plane_, ground, open_ground);
-
-    struct Translucent {
-        const Mesh* mesh;
-        glm::mat4 model;
-        float colour[4];
-    };
-    std::vector<Translucent> translucent;
-    for (Component* component : engine.components()) {
-        const auto* visual = dynamic_cast<const Visual*>(component);
-        if (visual == nullptr || !visual->active() || visual->parts.empty()) continue;
-        const SceneObject& o = visual->object();
-        const glm::mat4 pose = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
-        glm::vec4 tint(1.0f);
-        if (visual->material) {
-            const glm::vec3 t = texture_tint(visual->material->main_texture);
-            tint = glm::vec4(visual->material->colour.r * t.r, visual->material->colour.g * t.g,
-                             visual->material->colour.b * t.b, visual->material->colour.a);
-        }
-        for (const VisualPart& part : visual->parts) {
-            const Mesh* mesh = &box_;
-            glm::vec3 size = part.size;
-            switch (part.shape) {
-            case VisualShape::box: mesh = &box_; break;
-            case VisualShape::sphere: mesh = &sphere_; break;
-            case VisualShape::cylinder: mesh = &cylinder_; break;
-            case VisualShape::plane:
-                mesh = &plane_;
-                size.y = 1.0f;
-                break;
-            }
-            const glm::mat4 model = glm::scale(glm::translate(pose, part.offset), size);
-            const float colour[4] = {part.colour.r * tint.r, part.colour.g * tint.g, part.colour.b * tint.b,
-                                     part.colour.a * tint.a};
-            if (colour[3] < 0.999f) {
-                translucent.push_back({mesh, model, {colour[0], colour[1], colour[2], colour[3]}});
-                continue;
-            }
-            draw_mesh(*mesh, model, colour);
-        }
+    const Mesh* meshes[] = {&box_, &sphere_, &cylinder_, &plane_};
+    auto mesh_of = [&meshes](VisualShape shape) { return meshes[static_cast<std::size_t>(shape)]; };
+    draw_run(plane_, 0, 1);
+    std::size_t next = 1;
+    for (const VisualShape shape : {VisualShape::box, VisualShape::sphere, VisualShape::cylinder, VisualShape::plane}) {
+        const std::size_t count = view.opaque(shape).size();
+        draw_run(*mesh_of(shape), next, count);
+        next += count;
     }
-    // Dust, smoke and glass over what stands behind them.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Translucent& t : translucent) draw_mesh(*t.mesh, t.model, t.colour);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    // Dust, smoke and glass over what stands behind them: each run of one shape in the far-to-near
+    // order is one draw.
+    const std::span<const FramePart> translucent = view.translucent();
+    if (!translucent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < translucent.size();) {
+            std::size_t j = i + 1;
+            while (j < translucent.size() && translucent[j].shape == translucent[i].shape) ++j;
+            draw_run(*mesh_of(translucent[i].shape), next + i, j - i);
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);

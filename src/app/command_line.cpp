@@ -1,0 +1,192 @@
+#include "app/command_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include "app/demo_script.h"
+#include "app/scenario_runner.h"
+
+namespace wh {
+
+namespace {
+
+// Far beyond any script anyone writes; it keeps `--script /dev/zero` from eating the memory.
+constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
+
+// Reads the whole of `fd` into `out`. Empty when that worked, else why not, in the system's
+// words. Opening is not reading: a folder opens, and so does /proc/self/mem, whose reads fail.
+std::string read_all(int fd, std::string& out)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::strerror(errno);
+    // Not every system fails read() on a folder, so it is turned away by name.
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return {};
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > max_script_bytes) return "larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
+    }
+}
+
+// The script at `path`, or "-" for standard input; empty when it can be read, else why not.
+std::string read_script(const std::string& path, std::string& out)
+{
+    if (path == "-") return read_all(STDIN_FILENO, out);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string why = read_all(fd, out);
+    ::close(fd);
+    return why;
+}
+
+constexpr std::string_view program_usage =
+    "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n"
+    "       wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH] [--record FILE] "
+    "[--screenshot-at SECONDS PNG]...\n"
+    "       wildhaul --help\n";
+
+// A whole decimal number within [low, high].
+std::optional<int> whole_number(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void plug_closed_standard_streams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int plug = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (plug > fd) {
+            ::dup2(plug, fd);
+            ::close(plug);
+        }
+    }
+}
+
+std::optional<CommandLine> parse_command_line(int argc, char** argv)
+{
+    CommandLine line;
+    bool fps_given = false;
+    bool window_only = false;  // one of the window's options was given
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--help") {
+            line.help = true;
+            return line;
+        } else if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--record" && has_value) {
+            line.record = argv[++i];
+            window_only = true;
+        } else if (arg == "--screenshot-at" && i + 2 < argc) {
+            const std::string_view text = argv[++i];
+            double seconds = -1.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0.0) || seconds > 1e6)
+                return std::nullopt;
+            line.screenshots.push_back({seconds, argv[++i]});
+            window_only = true;
+        } else if (arg == "--size" && has_value) {
+            const std::string_view text = argv[++i];
+            const std::size_t x = text.find('x');
+            if (x == std::string_view::npos) return std::nullopt;
+            const auto w = whole_number(text.substr(0, x), 160, 16384);
+            const auto h = whole_number(text.substr(x + 1), 120, 16384);
+            if (!w || !h) return std::nullopt;
+            line.width = *w;
+            line.height = *h;
+            window_only = true;
+        } else if (arg == "--script" && has_value) {
+            line.script = argv[++i];
+        } else if (arg == "--scene" && has_value) {
+            line.scene = argv[++i];
+        } else if (arg == "--data-dir" && has_value) {
+            line.data_dir = argv[++i];
+        } else if (arg == "--fps" && has_value) {
+            const std::string_view text = argv[++i];
+            int fps = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
+            if (error != std::errc() || end != text.data() + text.size() || fps <= 0 || fps > 1000) return std::nullopt;
+            line.fps = fps;
+            fps_given = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // The window's options mean nothing headless, and the window keeps 60 steps a second.
+    if (line.headless ? window_only : fps_given) return std::nullopt;
+    return line;
+}
+
+int print_usage()
+{
+    std::fwrite(program_usage.data(), 1, program_usage.size(), stderr);
+    return 2;
+}
+
+int print_help()
+{
+    const std::string text = std::string(program_usage) + "\n" + scenario::command_help();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+std::optional<scenario::Script> read_scenario(const CommandLine& line)
+{
+    // The demo runs like any scenario: on a fresh data folder unless one is named.
+    if (!line.script) return scenario::parse(demo_script, "demo.scn");
+    const std::string file = *line.script == "-" ? "<stdin>" : *line.script;
+    std::string source;
+    if (const std::string why = read_script(*line.script, source); !why.empty()) {
+        // A file name can hold anything; escaped, the message stays one line.
+        const std::string message =
+            scenario::escape_controls(file + ":0: cannot read the script (" + why + ")") + "\n0 passed, 0 failed\n";
+        std::fwrite(message.data(), 1, message.size(), stdout);
+        return std::nullopt;
+    }
+    // A malformed line stops the script there: the lines before it still play.
+    return scenario::parse(source, file);
+}
+
+int play_headless(const CommandLine& line, const scenario::Script& script)
+{
+    RunnerOptions runner;
+    runner.data_dir = line.data_dir;
+    runner.fps = line.fps;
+    runner.scene = line.scene;
+    return flush_output(run_scenario(script, runner));
+}
+
+int flush_output(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "wildhaul: could not write the run's output (%s)\n",
+                     flushed ? "a write failed" : std::strerror(error));
+        return 2;
+    }
+    return status;
+}
+
+}  // namespace wh

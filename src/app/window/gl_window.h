@@ -1,0 +1,38 @@
+#pragma once
+// The game's window and its OpenGL ES 3.0 context (what phones draw with), current on this
+// thread for the window's whole life. Needs a live SdlLibrary.
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace wh::window {
+
+class GlWindow {
+public:
+    // A resizable window of `width` × `height` points, centred. Throws WindowError when the
+    // window or its context cannot be made.
+    GlWindow(int width, int height);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    void* context() const { return context_; }
+    // In window points, the unit of the pointer's events and of the UI's layout.
+    glm::vec2 size() const;
+    // In pixels, what GL draws into (more than the points on a high-density display).
+    glm::ivec2 drawable_size() const;
+    // Whether any of it can be seen: not minimised, not hidden.
+    bool shown() const;
+    // Swaps paced by the display's refresh (on), or at once (off). False when the display
+    // gives no pacing: then only the caller's own wait paces the frames.
+    bool set_vsync(bool on);
+    void swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace wh::window
