@@ -600,6 +600,10 @@ TEST_P(StoreFaultTest, WhatTheGameWasToldOfIsSavedOrNamedAtExit)
         });
     }
     const std::size_t lines_before_exit = log_.lines().size();
+    const std::vector<std::string> unsaved = store->save_before_exit();
+    // Asked again with nothing written since (the window asks after the runner has), the
+    // answer stands, and the closing store says nothing more.
+    EXPECT_EQ(store->save_before_exit(), unsaved);
     store.reset();
     if (letting_go.joinable()) letting_go.join();
     holder.reset();
@@ -613,7 +617,9 @@ TEST_P(StoreFaultTest, WhatTheGameWasToldOfIsSavedOrNamedAtExit)
     if (fault.saved) {
         EXPECT_EQ(reopened.get_int("Coins"), coins);
         EXPECT_THAT(exit_errors, ::testing::IsEmpty());
+        EXPECT_THAT(unsaved, ::testing::IsEmpty());
     } else {
+        EXPECT_THAT(unsaved, ::testing::ElementsAre("Coins", "Truck"));
         ASSERT_EQ(exit_errors.size(), 1u);
         EXPECT_THAT(exit_errors[0], ::testing::StartsWith("preferences: could not save \"Coins\", \"Truck\" to " +
                                                           file_.string() + " before exit ("));

@@ -17,6 +17,7 @@ wh::window::WindowOptions window_options(const wh::CommandLine& line)
     window.width = line.width;
     window.height = line.height;
     window.record = line.record;
+    if (line.script) window.script_file = *line.script;
     for (const wh::CommandLine::Screenshot& shot : line.screenshots)
         window.screenshots.push_back({shot.seconds, shot.file});
     return window;

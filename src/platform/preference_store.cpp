@@ -741,10 +741,12 @@ void PreferenceStore::flush()
     }
 }
 
-bool PreferenceStore::save_before_exit()
+std::vector<std::string> PreferenceStore::save_before_exit()
 {
+    // Asked again with nothing written since, the answer stands: the keys are named once.
+    if (exit_reported_) return unsaved();
     exit_reported_ = true;
-    if (db_ == nullptr || held_back_.empty()) return true;
+    if (db_ == nullptr || held_back_.empty()) return {};
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + exit_retry_for;
     auto left_ms = [&] {
@@ -766,14 +768,21 @@ bool PreferenceStore::save_before_exit()
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, left_ms())));
     }
     sqlite3_busy_timeout(db_, busy_wait_ms);
-    if (held_back_.empty()) return true;
+    if (held_back_.empty()) return {};
 
     std::string keys;
     for (const auto& held : held_back_) keys += (keys.empty() ? "" : ", ") + text::quoted(held.first);
     log_.error("preferences: could not save " + keys + " to " + file_.string() + " before exit (" +
                last_error_text_ + "); what the game last set for " + (held_back_.size() == 1 ? "it" : "them") +
                " is lost");
-    return false;
+    return unsaved();
+}
+
+std::vector<std::string> PreferenceStore::unsaved() const
+{
+    std::vector<std::string> keys;
+    for (const auto& held : held_back_) keys.push_back(held.first);
+    return keys;
 }
 
 void PreferenceStore::report_trouble(const std::string& what)

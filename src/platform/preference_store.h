@@ -84,10 +84,11 @@ public:
     void flush();
 
     // The exit's save: tries what is held back for up to 2 s, and then logs one error line
-    // naming (quoted) each key it could not save; false then. A front end calls it before its
-    // closing words, so that the line comes before them and counts; the store keeps working
-    // after it.
-    bool save_before_exit();
+    // naming (quoted) each key it could not save; those keys, in order (none: all saved). A
+    // front end calls it before its closing words, so that the line comes before them and
+    // counts; the store keeps working after it. Called again with no write since, it answers
+    // the same at once, and logs nothing more.
+    std::vector<std::string> save_before_exit();
 
     const std::filesystem::path& file() const { return file_; }
     // False when the store runs on memory alone (the file could not be used).
@@ -119,6 +120,7 @@ private:
     bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
 
     void write(std::string_view key, Value value);
+    std::vector<std::string> unsaved() const;
     bool save_held_back();
     void report_trouble(const std::string& what);
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "app/play_driver.h"
 #include "app/state_digest.h"
@@ -261,23 +260,6 @@ std::string SessionRecorder::script()
         }
     }
     return out + digest_line() + "\n";
-}
-
-bool SessionRecorder::write(const std::filesystem::path& file, std::string& why)
-{
-    const std::string text = script();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        why = "cannot open " + file.string() + " for writing";
-        return false;
-    }
-    out << text;
-    out.close();
-    if (!out) {
-        why = "cannot write " + file.string();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace wh::window

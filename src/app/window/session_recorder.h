@@ -25,7 +25,6 @@
 // button is named by its first binding when a click by that handler (and argument) would find
 // it, else as `@OBJECT`, the extension the runner reads for buttons that only switch objects.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,6 @@ public:
 
     // The session so far, with expectations of the state reached.
     std::string script();
-    // Writes script() to `file`; false (and why) when it cannot.
-    bool write(const std::filesystem::path& file, std::string& why);
 
 private:
     enum class RunKind { idle, walk, drive, drag };
