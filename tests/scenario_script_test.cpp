@@ -178,7 +178,7 @@ const Command::Body odd_commands[] = {
     Walk{1, -1, max_seconds}, Walk{-0.0, 0.30000001192092896, 0},
     Background{}, Foreground{},
     Pref{"key with blanks", INT32_MIN}, Pref{"k\"ey\\", ""}, Pref{"username", "a\0b\xff\xc3"s}, Pref{"3", "3"},
-    Pref{"#", INT32_MAX},
+    Pref{"#", INT32_MAX}, Pref{"", 0}, Pref{"a=b", -1}, Pref{"line\nbreak\xff", "v"},
     DeviceMemory{0}, DeviceMemory{INT32_MAX},
     LoadTime{0.000001}, LoadTime{max_seconds},
     Network{true}, Network{false},
