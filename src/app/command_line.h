@@ -43,12 +43,14 @@ struct CommandLine {
 // each closed one's place, opened the wrong way round, so using it still fails as on a closed one.
 void plug_closed_standard_streams();
 
-// The command line, or nullopt when it is not one wildhaul takes (the caller prints the usage).
-std::optional<CommandLine> parse_command_line(int argc, char** argv);
+// The command line, or nullopt when it is not one wildhaul takes: `why` then names the option
+// and what it takes ("--size 10x10: the width is 160..16384 and the height 120..16384"),
+// and the caller prints the usage with it.
+std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string& why);
 
-// Each prints its text and returns the exit status that goes with it: 2 for the usage after a
-// bad command line, 0 for --help (the usage and the scenario language's commands).
-int print_usage();
+// Each prints its text and returns the exit status that goes with it: 2 for `why` and the usage
+// after a bad command line, 0 for --help (the usage and the scenario language's commands).
+int print_usage(const std::string& why);
 int print_help();
 
 // The script to play, or the built-in demo when none is named: parsed, a malformed line kept as

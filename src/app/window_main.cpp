@@ -2,6 +2,7 @@
 // (command_line.h gives the options). It takes --headless too, and then plays as wildhaul does.
 
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/window/window_app.h"
@@ -28,8 +29,9 @@ wh::window::WindowOptions window_options(const wh::CommandLine& line)
 int main(int argc, char** argv)
 {
     wh::plug_closed_standard_streams();
-    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv);
-    if (!line) return wh::print_usage();
+    std::string why;
+    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
+    if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
     // The player plays: progress is kept in their own data folder.
     if (!line->headless && !line->script) return wh::window::run_window(window_options(*line));
