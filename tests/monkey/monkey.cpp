@@ -277,6 +277,9 @@ private:
         if (reachable.empty()) return;
         const auto& [button, at] = reachable[static_cast<std::size_t>(below(static_cast<int>(reachable.size())))];
         tap(*button, at, "tap");
+        // A quick finger taps again before the next frame: the same place, or what is there now.
+        if (chance(0.1) && look())
+            if (Button* again = view_->hit(at).button) tap(*again, at, "tap-again");
     }
     void tap_anywhere()
     {

@@ -15,7 +15,8 @@
 // Then, frame by frame, now and then (a few times a second) one of:
 //   - a tap on a button a finger can reach: drawn, interactable, and the topmost element where
 //     the finger lands (the frame view's hit test), never while a full-screen advert covers
-//     the screen; or a tap anywhere, landing on whatever is there; or the back action (Escape);
+//     the screen (now and then a second one there before the next frame, as a quick finger
+//     taps); or a tap anywhere, landing on whatever is there; or the back action (Escape);
 //   - a drag of a finger over a few frames; a drive or a walk (the truck's or the walker's
 //     keys held a while); typing into a field on screen;
 //   - the game sent to the background and brought back;
