@@ -36,13 +36,12 @@ namespace {
 
 // The desktop's host of the loop: a pass, then a wait until the next one is due or the player
 // does something, whichever comes first.
-int run_loop(WindowLoop& loop)
+void run_loop(WindowLoop& loop)
 {
     while (loop.pass()) {
         const double wait = loop.wait_seconds();
         if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
     }
-    return loop.status();
 }
 
 std::unique_ptr<SessionRecorder> recorder_for(const WindowOptions& options, PlayDriver& driver)
@@ -64,18 +63,21 @@ std::string shown(const std::filesystem::path& path) { return scenario::escape_c
 
 int refuse(const Screen& screen, const WindowOptions& options, const DataFolderInUse& refused)
 {
+    std::fprintf(stderr, "%s\n", scenario::escape_controls(refused.what()).c_str());
     WindowLoop loop(screen.window, screen.ui, screen.presenter, options,
                     WindowNotice{"Wildhaul is already running", refused.what(),
                                  "Close this window and go on in the other one.", 0.0, 0.0});
-    return run_loop(loop);
+    run_loop(loop);
+    return loop.status();
 }
 
 // The end of a session, after its loop: the store's exit, then the recording, then, when the
-// store named keys it could not save, a notice of it before the window closes. The exit status,
-// from the loop's `status`.
+// store named keys it could not save, a notice of it before the window closes (which takes any
+// screenshot due meanwhile). The exit status, with the session's loop's.
 int close_session(const Screen& screen, const WindowOptions& options, PlayDriver& driver, SessionRecorder* recorder,
-                  ReplacedFile* recording, int status)
+                  ReplacedFile* recording, const WindowLoop& session)
 {
+    int status = 0;
     Engine& engine = driver.engine();
     const std::vector<std::string> lost = engine.prefs().save_before_exit();
     if (recorder != nullptr && recording != nullptr) {
@@ -85,17 +87,20 @@ int close_session(const Screen& screen, const WindowOptions& options, PlayDriver
             status = std::max(status, 2);
         }
     }
-    if (lost.empty()) return status;
-    std::string keys;
-    for (const std::string& key : lost) keys += (keys.empty() ? "" : ", ") + scenario::quote(key);
-    const std::string message = "wildhaul: could not save " + keys + " to " + shown(engine.prefs().file()) +
-                                " before closing; what the game last set for " + (lost.size() == 1 ? "it" : "them") +
-                                " is lost";
-    WindowLoop notice(screen.window, screen.ui, screen.presenter, options,
-                      WindowNotice{"Progress not saved", message, "The window closes in a few seconds.",
-                                   engine.real_time(), 8.0});
-    run_loop(notice);
-    return std::max(status, 2);
+    if (!lost.empty()) {
+        std::string keys;
+        for (const std::string& key : lost) keys += (keys.empty() ? "" : ", ") + scenario::quote(key);
+        const std::string message = "could not save " + keys + " to " + shown(engine.prefs().file()) +
+                                    " before closing; what the game last set for " +
+                                    (lost.size() == 1 ? "it" : "them") + " is lost";
+        std::fprintf(stderr, "wildhaul: %s\n", message.c_str());
+        WindowLoop notice(screen.window, screen.ui, screen.presenter, options,
+                          WindowNotice{"Progress not saved", "The game " + message + ".",
+                                       "The window closes in a few seconds.", engine.real_time(), 8.0});
+        run_loop(notice);
+        status = 2;
+    }
+    return std::max(status, session.status());
 }
 
 int play(const Screen& screen, const WindowOptions& options, ReplacedFile* recording)
@@ -116,8 +121,8 @@ int play(const Screen& screen, const WindowOptions& options, ReplacedFile* recor
     engine.ad_network().set_auto_close(false);
     const std::unique_ptr<SessionRecorder> recorder = recorder_for(options, *driver);
     WindowLoop loop(screen.window, screen.ui, screen.presenter, options, *driver, recorder.get());
-    const int status = run_loop(loop);
-    return close_session(screen, options, *driver, recorder.get(), recording, status);
+    run_loop(loop);
+    return close_session(screen, options, *driver, recorder.get(), recording, loop);
 }
 
 int play_script(const Screen& screen, const WindowOptions& options, ReplacedFile* recording)
@@ -142,7 +147,7 @@ int play_script(const Screen& screen, const WindowOptions& options, ReplacedFile
     // the recording of what the script reached.
     while (loop.pass()) {
     }
-    return close_session(screen, options, run->driver(), recorder.get(), recording, loop.status());
+    return close_session(screen, options, run->driver(), recorder.get(), recording, loop);
 }
 
 // The recording's file, tried before anything plays; nullopt (having said why) when it cannot

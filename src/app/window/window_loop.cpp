@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
-#include "app/scenario_script.h"
 #include "app/window/gl_window.h"
 #include "app/window/quit_signals.h"
 #include "app/window/scripted_tap.h"
@@ -62,7 +60,6 @@ WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, co
     : WindowLoop(window, ui, presenter, options, nullptr, nullptr)
 {
     notice_ = std::move(notice);
-    std::fprintf(stderr, "%s\n", scenario::escape_controls(notice_.message).c_str());
     window_.set_vsync(options.script == nullptr);
 }
 

@@ -66,7 +66,7 @@ public:
     // A script plays through `run`, on its driver.
     WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
                ScenarioRun& run, SessionRecorder* recorder);
-    // No game to show: the window shows `notice` (on standard error as well).
+    // No game to show: the window shows `notice`.
     WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
                WindowNotice notice);
     ~WindowLoop();
