@@ -90,7 +90,8 @@ class Camera;
 
 struct EngineConfig {
     // Where the preference store lives. One engine at a time holds a folder: the constructor
-    // throws DataFolderInUse, before it has touched anything, when another holds it.
+    // throws DataFolderInUse, before it has touched anything, when another holds it or its lock
+    // cannot be taken.
     std::filesystem::path data_dir;
     // Resets the game's program-wide statics; the game passes its one list (content's
     // reset_program_statics). nullptr: the engine runs no game, only the platform's list.
