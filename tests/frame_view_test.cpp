@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -461,6 +463,34 @@ TEST_F(OwnFrames, ATouchLandsOnTheTopmostElementAndTheButtonWhenItCanBeTapped)
     const ScreenRect mapped = FrameView::to_window(view.hit(FrameView::to_canvas(in_window.centre(), window)).element->rect, window);
     EXPECT_NEAR(mapped.min.y, in_window.min.y, 0.01f);
     EXPECT_NEAR(mapped.max.x, in_window.max.x, 0.01f);
+}
+
+// A view kept while its engine gives way to a new one, built where the old one stood, reads the
+// new engine's scene: it never takes the old walk for the new one's.
+TEST(FrameViewAcrossEngines, ANewEngineWhereTheOldOneStoodIsSeenAfresh)
+{
+    testing::TempDir first_folder, second_folder;
+    std::optional<Engine> engine;
+    FrameView view;
+    engine.emplace(EngineConfig{first_folder.path()});
+    engine->create_object("Eye").add<Camera>();
+    engine->create_object("Old").add<Visual>().add(VisualShape::box, glm::vec3(1.0f), Colour{});
+    view.build(*engine);
+    ASSERT_EQ(view.opaque().size(), 1u);
+    Engine* const where = &*engine;
+    engine.reset();
+    engine.emplace(EngineConfig{second_folder.path()});
+    ASSERT_EQ(&*engine, where) << "the test needs the new engine where the old one stood";
+    // As many changes of shape as the old engine had, so that a count from zero would match.
+    engine->create_object("Eye").add<Camera>();
+    engine->create_object("Quiet").add<AudioSource>();
+    view.build(*engine);
+    EXPECT_TRUE(view.opaque().empty()) << "the new engine has nothing to draw";
+    Visual& shown = engine->create_object("New").add<Visual>();
+    shown.add(VisualShape::sphere, glm::vec3(2.0f), Colour{});
+    view.build(*engine);
+    ASSERT_EQ(view.opaque().size(), 1u);
+    EXPECT_EQ(view.opaque()[0].shape, VisualShape::sphere);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/camera.h"
 #include "platform/vehicle_controller.h"
 
 namespace wh {
+
+std::uint64_t Engine::first_hierarchy_generation()
+{
+    static std::atomic<std::uint64_t> engines{0};
+    return engines.fetch_add(1, std::memory_order_relaxed) << 40;
+}
 
 Engine* Engine::current_ = nullptr;
 

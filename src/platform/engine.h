@@ -146,7 +146,9 @@ public:
     // Moves each time the hierarchy changes shape: an object created or destroyed, a parent
     // changed, a component added (or destroyed with its object), a root kept across loads.
     // Switching objects on and off and moving them leave it alone. Tools that keep a walk of
-    // the hierarchy (the inspector's scene order) renew it when this has moved.
+    // the hierarchy (the inspector's scene order, the frame view) renew it when this has moved.
+    // No two engines of a process share a value, so a tool kept across engines (a new one may
+    // be built where the last one stood) never takes another engine's walk for its own.
     std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
     // The run's materials by name, shared by every scene (a skin changed in one shows in all).
     Materials& materials() { return materials_; }
@@ -210,6 +212,8 @@ private:
 
     std::uint64_t next_object_serial() { return object_serial_++; }
     void hierarchy_reshaped() { ++hierarchy_generation_; }
+    // Each engine counts from a range of its own (2^40 changes apart).
+    static std::uint64_t first_hierarchy_generation();
     void register_component(Component& component);
     void activation_changed(SceneObject& object, bool was_active);
     void hierarchy_changed(SceneObject& object, bool was_active);
@@ -262,7 +266,7 @@ private:
     bool any_destroyed_ = false;
     int asset_releases_ = 0;
     std::uint64_t object_serial_ = 0;
-    std::uint64_t hierarchy_generation_ = 0;
+    std::uint64_t hierarchy_generation_ = first_hierarchy_generation();
 
     float game_speed_ = 1.0f;
     float frame_time_ = 0.0f;
