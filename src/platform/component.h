@@ -1,6 +1,7 @@
 #pragma once
 // The base of every game and engine component. Engine's header gives the lifecycle.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -67,9 +68,14 @@ private:
 
     SceneObject* object_ = nullptr;
     Handle handle_;
+    std::uint64_t serial_ = 0;  // build order among the components of one object
     bool woken_ = false;
     bool started_ = false;
     bool wants_update_ = true;
+    // On the engine's update walk: wanted there (it may have a per-frame hook and its object
+    // is active in the hierarchy), and whether the walk's lists hold an entry for it.
+    bool walk_wanted_ = false;
+    bool walk_entry_ = false;
     // Routines this component owns or built; entries of ended routines are pruned as it grows.
     std::vector<RoutineId> routines_;
 };

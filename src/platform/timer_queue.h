@@ -87,11 +87,16 @@ private:
         std::uint64_t asked_in_frame;
         T item;
     };
-    // The heap's comparison: the earliest entry sits at the front.
-    static bool later(const Entry& a, const Entry& b)
-    {
-        return a.due != b.due ? a.due > b.due : a.order > b.order;
-    }
+    // The heap's comparison: the earliest entry sits at the front. A function object, not a
+    // function: the heap algorithms are instantiated for its type and inline the comparison,
+    // where a function pointer would be called at every step of every sift.
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const
+        {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
+    static constexpr Later later{};
 
     std::vector<Entry> heap_;
     std::vector<Entry> held_;  // due during a pass but asked for in its frame
