@@ -11,9 +11,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "allocation_counter.h"
 #include "app/play_driver.h"
@@ -251,9 +254,24 @@ void BM_Allocations_Scene(benchmark::State& state)
         state.SkipWithError((std::string(scene.name) + ": the moment was not reached").c_str());
         return;
     }
-    // Two seconds to settle, then five counted (the splash hands over after seven).
-    count_frames(state, [&] { game.frames(1); }, 120, 300);
-    state.SetLabel(std::string(scene.name) + " in " + game.engine().scene_name());
+    // A second or two to settle, then five counted: the splash's within its seven seconds, as at
+    // seven it shows the app-open advert and hands over.
+    // What moves (the truck driven, the character walking) shows it moved, as a check that the
+    // case measures what it names.
+    const wh::SceneObject* mover = nullptr;
+    if (auto* walker = running<wh::Walker>(game.engine()))
+        mover = &walker->object();
+    else if (auto* truck = running<wh::VehicleController>(game.engine()); truck != nullptr && truck->throttle != 0)
+        mover = &truck->object();
+    const glm::vec3 from = mover != nullptr ? mover->position() : glm::vec3(0.0f);
+    count_frames(state, [&] { game.frames(1); }, state.range(0) == 0 ? 60 : 120, 300);
+    std::string label = std::string(scene.name) + " in " + game.engine().scene_name();
+    if (mover != nullptr) {
+        char moved[64];
+        std::snprintf(moved, sizeof moved, ", %s moved %.0f m", mover->name().c_str(), glm::length(mover->position() - from));
+        label += moved;
+    }
+    state.SetLabel(label);
 }
 BENCHMARK(BM_Allocations_Scene)
     ->DenseRange(0, std::size(scene_cases) - 1)

@@ -12,6 +12,8 @@
 #        bench/peer.sh --instructions      # also callgrind's instruction counts per frame
 #        F=6000 O=4000 bench/peer.sh       # any of O U R D F NI TS_HI TS_PERIOD
 #        BUILD=build-x PEER=dir bench/peer.sh
+#        WH_PEER=path/wh_peer bench/peer.sh  # that wh_peer, as it is (say, an older build)
+#        REPS=0 bench/peer.sh --instructions  # the instruction counts alone
 # The peer is installed with apt-get when it is missing (as root), and the script says so.
 # Exit status: 0 when every check held, 1 when one failed, 2 on a setup error.
 set -euo pipefail
@@ -44,8 +46,8 @@ need_pkg /usr/bin/time time
 [ "$INSTRUCTIONS" = 0 ] || need_pkg valgrind valgrind
 [ -f "$PEER/project/project.godot" ] || { echo "peer.sh: no peer project in $PEER (set PEER=)" >&2; exit 2; }
 
-OURS="$BUILD/bench/wh_peer"
-if [ ! -x "$OURS" ] || [ -n "$(find "$ROOT/src/platform" "$ROOT/bench/peer" -newer "$OURS" -print -quit)" ]; then
+OURS="${WH_PEER:-$BUILD/bench/wh_peer}"
+if [ -z "${WH_PEER:-}" ] && { [ ! -x "$OURS" ] || [ -n "$(find "$ROOT/src/platform" "$ROOT/bench/peer" -newer "$OURS" -print -quit)" ]; }; then
 	echo "peer.sh: building wh_peer in $BUILD ..." >&2
 	[ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build "$BUILD" --target wh_peer -j8 >/dev/null
@@ -53,6 +55,7 @@ fi
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+: >"$WORK/results"
 
 args_for() { # variant -> the workload's arguments
 	case "$1" in

@@ -165,6 +165,9 @@ private:
     std::size_t live_proxies_ = 0;
     std::vector<std::uint32_t> dirty_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // by (x, z) cell
+    // Cells emptied as colliders moved on, kept with their lists' memory for the next cells
+    // they enter: a truck driving over new ground allocates nothing.
+    std::vector<std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>::node_type> spare_cells_;
     std::vector<std::uint32_t> large_;
     std::vector<Pair> pairs_;  // every contact now, in report order
     std::vector<std::uint32_t> changed_;
