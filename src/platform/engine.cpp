@@ -229,6 +229,9 @@ std::size_t Engine::push_subtree(SceneObject& object)
 void Engine::hierarchy_changed(SceneObject& object, bool was_active)
 {
     if (was_active == object.active_in_hierarchy_) return;
+    // A bare leaf (the bulk of a scene's switching): nothing below it, nothing on it to wake,
+    // start, update or stop, and no collider for physics to hear of.
+    if (object.children_.empty() && object.components_.empty()) return;
     // Walk a copy of the subtree: hooks called below may reshape the hierarchy. A walk nested
     // in a hook pushes its copy after this one and pops it before returning, so the indices
     // below stay this walk's.
@@ -308,13 +311,17 @@ void Engine::notify_background(bool paused)
 
 void Engine::post_to_game_thread(Handle owner, std::string what, std::function<void()> code)
 {
-    const std::lock_guard lock(posted_mutex_);
-    posted_.push_back({owner, std::move(what), std::move(code)});
+    {
+        const std::lock_guard lock(posted_mutex_);
+        posted_.push_back({owner, std::move(what), std::move(code)});
+    }
+    any_posted_.store(true, std::memory_order_release);
 }
 
 void Engine::run_posted()
 {
     // Work posted while this runs (from here or another thread) waits for the next frame.
+    if (!any_posted_.exchange(false, std::memory_order_acquire)) return;
     std::vector<Posted> batch;
     {
         const std::lock_guard lock(posted_mutex_);
@@ -445,7 +452,7 @@ void Engine::visit(Component& c)
 {
     walk_at_ = &c;
     ++walked_;
-    if (!c.wants_update_ || !c.started_ || !c.active()) return;
+    if (!c.wants_update_ || !c.started_ || c.destroyed() || !c.object_->active_in_hierarchy_) return;
     guard(c, "update", [&] { c.update(); });
     if (!c.wants_update_) leave_walk(c);
 }

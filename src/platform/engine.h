@@ -56,6 +56,7 @@
 // level's fallback view), so the answer holds whatever else happens to be on. No camera on:
 // nullptr, a screen of UI only.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -237,6 +238,7 @@ private:
     };
     std::mutex posted_mutex_;
     std::vector<Posted> posted_;
+    std::atomic<bool> any_posted_{false};  // a frame with nothing posted takes no lock
     void (*reset_statics_)() = nullptr;  // the game's list (EngineConfig::reset_statics)
     Services services_;
     TouchInput touch_;

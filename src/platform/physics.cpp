@@ -126,9 +126,14 @@ glm::vec3 mover_center(const SceneObject& mover)
 void Physics::advance(double game_seconds)
 {
     if (game_seconds > 0) pending_seconds_ += game_seconds;
+    // Idle steps (step()'s first test) run no game code, so the physics stays idle through them.
+    const bool idle = this->idle();
     for (int n = 0; n < max_steps_per_frame && pending_seconds_ + step_tolerance >= step_seconds; ++n) {
         pending_seconds_ -= step_seconds;
-        step();
+        if (idle)
+            ++steps_;
+        else
+            step();
     }
 }
 
@@ -137,7 +142,7 @@ void Physics::step()
     if (stepping_) return;
     // Nothing moves, nothing changed and nothing touches: the step would report nothing (a
     // scene without physics, or one standing still after its contacts ended).
-    if (bodies_.empty() && dirty_.empty() && pairs_.empty() && previous_.empty()) {
+    if (idle()) {
         ++steps_;
         return;
     }

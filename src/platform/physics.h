@@ -140,6 +140,7 @@ private:
     };
     enum class Hook { enter, stay, leave };
 
+    bool idle() const { return bodies_.empty() && dirty_.empty() && pairs_.empty() && previous_.empty(); }
     void move_bodies(float dt);
     void find_contacts();
     void mark_dirty(std::uint32_t proxy);

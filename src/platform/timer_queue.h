@@ -10,12 +10,15 @@
 // later frame. So an answer never arrives inside the call that asked, nor later in that frame,
 // and a 0 s wait goes on at the next frame.
 //
-// Data. A binary min-heap in one vector: pushing and taking out cost log n, and a pass costs
-// only what is due, so thousands of entries waiting cost a frame nothing. An owner that drops
-// entries early (a cancelled delayed call) leaves them in the heap and skips them when they come
-// out; remove_if sweeps them in one pass when they pile up.
+// Data. A min-heap in one vector: pushing and taking out cost log n, and a pass costs only what
+// is due, so thousands of entries waiting cost a frame nothing. An owner that drops entries
+// early (a cancelled delayed call) leaves them in the heap and skips them when they come out;
+// remove_if sweeps them in one pass when they pile up. Each entry's place in the order is one
+// 128-bit key, the due time's bits made to sort as the time does, then the request order: every
+// comparison in a sift is one integer comparison, inlined.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,7 +33,7 @@ public:
     // Queues `item`, due at `due` on the owner's clock, asked for in frame `asked_in_frame`.
     void push(double due, std::uint64_t asked_in_frame, T item)
     {
-        heap_.push_back({due, order_++, asked_in_frame, std::move(item)});
+        heap_.push_back({key_of(due, order_++), asked_in_frame, std::move(item)});
         std::push_heap(heap_.begin(), heap_.end(), later);
     }
 
@@ -53,7 +56,8 @@ public:
                 queue.held_.clear();
             }
         } put_back{*this};
-        while (!heap_.empty() && heap_.front().due <= now + due_tolerance) {
+        const Key last_due = key_of(now + due_tolerance, ~std::uint64_t{0});
+        while (!heap_.empty() && heap_.front().key <= last_due) {
             std::pop_heap(heap_.begin(), heap_.end(), later);
             Entry entry = std::move(heap_.back());
             heap_.pop_back();
@@ -81,9 +85,19 @@ public:
     void clear() { heap_.clear(); }
 
 private:
+    __extension__ using Key = unsigned __int128;
+
+    // The due time's bits, flipped so that they sort as the time does (-0 as 0), above the
+    // request order. Times are never NaN: they are clocks plus waits clamped to 0 and above.
+    static Key key_of(double due, std::uint64_t order)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(due + 0.0);
+        const std::uint64_t sortable = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+        return (static_cast<Key>(sortable) << 64) | order;
+    }
+
     struct Entry {
-        double due;
-        std::uint64_t order;
+        Key key;  // due time, then request order
         std::uint64_t asked_in_frame;
         T item;
     };
@@ -91,10 +105,7 @@ private:
     // function: the heap algorithms are instantiated for its type and inline the comparison,
     // where a function pointer would be called at every step of every sift.
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const
-        {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
+        bool operator()(const Entry& a, const Entry& b) const { return a.key > b.key; }
     };
     static constexpr Later later{};
 
