@@ -7,12 +7,16 @@
 # (whole process, /usr/bin/time); checks this engine's counters against the workload's expected
 # figures and shows the peer's beside them.
 #
+# wh_peer is linked statically (bench/CMakeLists.txt says why); the same program linked against
+# the shared libraries, wh_peer_shared, runs beside it in each pair for its peak memory alone.
+#
 # Usage: bench/peer.sh                     # 5 pairs of each variant
 #        REPS=7 bench/peer.sh              # more pairs
 #        bench/peer.sh --instructions      # also callgrind's instruction counts per frame
 #        F=6000 O=4000 bench/peer.sh       # any of O U R D F NI TS_HI TS_PERIOD
 #        BUILD=build-x PEER=dir bench/peer.sh
-#        WH_PEER=path/wh_peer bench/peer.sh  # that wh_peer, as it is (say, an older build)
+#        WH_PEER=path/wh_peer bench/peer.sh  # that wh_peer, as it is (say, an older build);
+#                                            # WH_PEER_SHARED likewise, else none is run
 #        REPS=0 bench/peer.sh --instructions  # the instruction counts alone
 # The peer is installed with apt-get when it is missing (as root), and the script says so.
 # Exit status: 0 when every check held, 1 when one failed, 2 on a setup error.
@@ -47,10 +51,16 @@ need_pkg /usr/bin/time time
 [ -f "$PEER/project/project.godot" ] || { echo "peer.sh: no peer project in $PEER (set PEER=)" >&2; exit 2; }
 
 OURS="${WH_PEER:-$BUILD/bench/wh_peer}"
-if [ -z "${WH_PEER:-}" ] && { [ ! -x "$OURS" ] || [ -n "$(find "$ROOT/src/platform" "$ROOT/bench/peer" -newer "$OURS" -print -quit)" ]; }; then
-	echo "peer.sh: building wh_peer in $BUILD ..." >&2
-	[ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build "$BUILD" --target wh_peer -j8 >/dev/null
+SHARED="${WH_PEER_SHARED:-$BUILD/bench/wh_peer_shared}"
+if [ -z "${WH_PEER:-}" ]; then
+	if [ ! -x "$OURS" ] || [ ! -x "$SHARED" ] ||
+		[ -n "$(find "$ROOT/src/platform" "$ROOT/bench/peer" -newer "$OURS" -print -quit)" ]; then
+		echo "peer.sh: building wh_peer in $BUILD ..." >&2
+		[ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+		cmake --build "$BUILD" --target wh_peer wh_peer_shared -j8 >/dev/null
+	fi
+elif [ -z "${WH_PEER_SHARED:-}" ]; then
+	SHARED=
 fi
 
 WORK="$(mktemp -d)"
@@ -71,6 +81,7 @@ run_side() { # side variant [F]
 	[ -z "${3:-}" ] || args+=("F=$3")
 	case "$side" in
 	ours) /usr/bin/time -f "time_maxrss_kb=%M" -o "$tf" "$OURS" "${args[@]}" >"$log" 2>&1 ;;
+	shared) /usr/bin/time -f "time_maxrss_kb=%M" -o "$tf" "$SHARED" "${args[@]}" >"$log" 2>&1 ;;
 	peer) env XDG_DATA_HOME="$WORK/xdg" LANG=en_US.UTF-8 /usr/bin/time -f "time_maxrss_kb=%M" -o "$tf" \
 		godot3-server --path "$PEER/project" --fixed-fps 60 --disable-render-loop -- "${args[@]}" >"$log" 2>&1 ;;
 	esac || { echo "peer.sh: $side $variant failed:" >&2; tail -20 "$log" >&2; return 1; }
@@ -96,6 +107,9 @@ for rep in $(seq 1 "$REPS"); do
 			echo "$side $variant $line" >>"$WORK/results"
 			echo "  pair $rep $variant $side: $(echo "$line" | field loop_cpu_us_per_frame) us/frame" >&2
 		done
+		if [ -n "$SHARED" ]; then
+			line="$(run_side shared "$variant")" && echo "shared $variant $line" >>"$WORK/results" || status=1
+		fi
 	done
 done
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -123,6 +137,13 @@ for variant in loaded empty; do
 done
 echo "us/frame: CPU of all threads over the F frames (wildhaul: CLOCK_PROCESS_CPUTIME_ID; peer: schedstat), median (min-max);"
 echo "ratio: peer median / wildhaul median; MB: peak RSS of the whole process (/usr/bin/time %M), median."
+for variant in loaded empty; do
+	s="$(rows shared "$variant")" p="$(rows peer "$variant")"
+	[ -n "$s" ] && [ -n "$p" ] || continue
+	srss="$(echo "$s" | field time_maxrss_kb | median)" prss="$(echo "$p" | field time_maxrss_kb | median)"
+	echo "wildhaul linked against the shared libraries (wh_peer_shared), $variant: $(awk -v k="$srss" 'BEGIN { printf "%.1f", k / 1024 }') MB," \
+		"$(awk -v a="$srss" -v b="$prss" 'BEGIN { printf "1/%.1f", b / a }') of the peer's"
+done
 
 # The counters of this engine's loaded runs against the workload's expected figures (for the
 # default parameters: WORKLOAD.md's table) and against the peer's own.
@@ -177,13 +198,17 @@ if [ "$INSTRUCTIONS" = 1 ]; then
 		local out="$WORK/callgrind.out" cmd
 		case "$1" in
 		ours) cmd=("$OURS") ;;
-		peer) cmd=(env XDG_DATA_HOME="$WORK/xdg" LANG=en_US.UTF-8 godot3-server --path "$PEER/project" --fixed-fps 60 --disable-render-loop --) ;;
+		peer) cmd=(godot3-server --path "$PEER/project" --fixed-fps 60 --disable-render-loop --) ;;
 		esac
 		local args
 		read -r -a args <<<"$(args_for "$2")"
-		valgrind --tool=callgrind --callgrind-out-file="$out" "${cmd[@]}" "${args[@]}" "F=$3" >"$WORK/cg.log" 2>&1 ||
+		env XDG_DATA_HOME="$WORK/xdg" LANG=en_US.UTF-8 \
+			valgrind --tool=callgrind --callgrind-out-file="$out" "${cmd[@]}" "${args[@]}" "F=$3" >"$WORK/cg.log" 2>&1 ||
 			{ echo "peer.sh: callgrind $1 $2 failed:" >&2; tail -5 "$WORK/cg.log" >&2; return 1; }
-		grep -m1 '^summary:' "$out" | awk '{ print $2 }'
+		local total
+		total="$(grep -m1 '^summary:' "$out" | awk '{ print $2 }')"
+		[ -n "$total" ] || { echo "peer.sh: no instruction count from callgrind ($1 $2)" >&2; return 1; }
+		echo "$total"
 	}
 	echo "instructions per frame (callgrind; (I(F=$long) - I(F=$short)) / $((long - short)) frames):"
 	printf '%-7s %16s %16s %8s\n' variant wildhaul peer ratio

@@ -16,6 +16,12 @@
 
 #include "peer/peer_workload.h"
 
+#if WH_PEER_STATIC
+// Linked statically with dlopen wrapped (bench/CMakeLists.txt): SQLite may ask to load an
+// extension, which this program never does.
+extern "C" void* __wrap_dlopen(const char*, int) { return nullptr; }
+#endif
+
 namespace {
 
 std::int64_t cpu_ns(clockid_t clock)
