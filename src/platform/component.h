@@ -35,7 +35,7 @@ public:
     virtual std::span<const char* const> handler_names() const { return {}; }
 
     SceneObject& object() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     Handle handle() const { return handle_; }
     bool destroyed() const { return !handle_; }
     // The component runs: its object is active in the hierarchy and not destroyed.
@@ -67,6 +67,7 @@ private:
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;  // the object's, kept here so that game code reaches it inline
     Handle handle_;
     std::uint64_t serial_ = 0;  // build order among the components of one object
     bool woken_ = false;

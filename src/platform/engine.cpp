@@ -448,7 +448,7 @@ void Engine::prepare_walk()
     updaters_joining_.clear();
 }
 
-void Engine::visit(Component& c)
+inline void Engine::visit(Component& c)
 {
     walk_at_ = &c;
     ++walked_;
