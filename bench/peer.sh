@@ -22,7 +22,7 @@
 # Exit status: 0 when every check held, 1 when one failed, 2 on a setup error.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ROOT="${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 BUILD="${BUILD:-$ROOT/build}"
 PEER="${PEER:-$ROOT/../shared/bench/peer-godot}"
 REPS="${REPS:-5}"

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,15 +40,21 @@ protected:
     void update() override { ++ticks; }
 };
 
-// Times `frame` and reports ns per frame, and the ratio to the N = 100 row of the same table
-// (the rows run in order of N).
+double thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Times `frame` and reports CPU ns per frame (the thread's: a busy machine's preemptions stay
+// out), and the ratio to the N = 100 row of the same table (the rows run in order of N).
 void time_frames(benchmark::State& state, const std::string& table, const std::function<void()>& frame)
 {
     for (int i = 0; i < 120; ++i) frame();  // past the first frames, which start what was built
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = thread_cpu_ns();
     for (auto _ : state) frame();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count() /
-                      static_cast<double>(state.iterations());
+    const double ns = (thread_cpu_ns() - begin) / static_cast<double>(state.iterations());
     static std::map<std::string, double> first_row;
     if (state.range(0) == 100) first_row[table] = ns;
     state.counters["N"] = static_cast<double>(state.range(0));

@@ -25,7 +25,8 @@
 //   2. Physics steps at its fixed step of game time and reports trigger contacts (Physics's
 //      header gives the step).
 //   3. Start phase: components woken and not yet started start.
-//   4. Per-frame updates, in build order.
+//   4. Per-frame updates, in build order. Only components on active objects are walked, and a
+//      component without an update is walked once, then left out: the phase costs what updates.
 //   5. Delayed calls that are due, in order of due time.
 //   6. Routines whose wait has ended: game-time waits in order of due time, then real-time
 //      and one-frame waits in order of due time.
