@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -22,11 +21,10 @@
 #include "app/play_driver.h"
 #include "core/store_keys.h"
 #include "peer/peer_workload.h"
-#include "platform/collider.h"
 #include "platform/engine.h"
-#include "platform/rigid_body.h"
 #include "platform/vehicle_controller.h"
 #include "platform/walker.h"
+#include "scene_parts.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -104,22 +102,8 @@ void BM_Allocations_EnginePhases(benchmark::State& state)
     switcher.target = &switched;
 
     // Volumes on a ring the truck drives round.
-    for (int i = 0; i < 24; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 24.0f;
-        wh::SceneObject& o = engine.create_object("volume");
-        o.set_position({30.0f * std::cos(a), 0.0f, 30.0f * std::sin(a)});
-        auto& c = o.add<wh::Collider>();
-        c.size = {6.0f, 4.0f, 6.0f};
-        c.trigger = true;
-        o.add<Counter>();
-    }
-    wh::SceneObject& truck = engine.create_object("truck");
-    truck.set_position({30.0f, 0.0f, 0.0f});
-    truck.add<wh::Collider>().size = {2.0f, 2.0f, 4.0f};
-    truck.add<wh::RigidBody>();
-    auto& car = truck.add<wh::VehicleController>();
-    car.throttle = 1.0f;
-    car.steering = 0.35f;
+    wh::bench::add_volume_ring<Counter>(engine, 24, 30.0f);
+    wh::bench::add_driving_truck(engine, {30.0f, 0.0f, 0.0f}, 1.0f, 0.35f);
 
     // Routines that wake every few frames, switching leaves.
     auto& owner = engine.create_object("routines").add<Switcher>();
@@ -193,6 +177,14 @@ bool hold_truck_input(wh::PlayDriver& game)
     return true;
 }
 
+// A level of `scene` (its stored level `key`), launched and a second in.
+void launch_level(wh::PlayDriver& game, const char* scene, const char* key, int level)
+{
+    game.engine().prefs().set_int(key, level);
+    game.launch(scene);
+    game.run(1);
+}
+
 const SceneCase scene_cases[] = {
     {"splash", [](wh::PlayDriver& game) { return game.frames(1) == 1; }},
     {"profile",
@@ -219,16 +211,12 @@ const SceneCase scene_cases[] = {
      }},
     {"GAMEPLAY_driving",
      [](wh::PlayDriver& game) {
-         game.engine().prefs().set_int(wh::keys::CurrentLevelGameplay, 1);
-         game.launch("GAMEPLAY");
-         game.run(1);
+         launch_level(game, "GAMEPLAY", wh::keys::CurrentLevelGameplay, 1);
          return game.click("SKIP") && click_when(game, "engine", 2) && hold_truck_input(game);
      }},
     {"AnimalFood_on_foot",
      [](wh::PlayDriver& game) {
-         game.engine().prefs().set_int(wh::keys::CurrentLevelGameplay1, 0);
-         game.launch("AnimalFood");
-         game.run(1);
+         launch_level(game, "AnimalFood", wh::keys::CurrentLevelGameplay1, 0);
          if (!skip_to_instruction(game) || !game.click("@Start driving")) return false;
          game.frames(1);  // the walk to the truck begins
          auto* walker = running<wh::Walker>(game.engine());
@@ -239,9 +227,7 @@ const SceneCase scene_cases[] = {
      }},
     {"AnimalFood_driving",
      [](wh::PlayDriver& game) {
-         game.engine().prefs().set_int(wh::keys::CurrentLevelGameplay1, 1);
-         game.launch("AnimalFood");
-         game.run(1);
+         launch_level(game, "AnimalFood", wh::keys::CurrentLevelGameplay1, 1);
          return skip_to_instruction(game) && game.click("ENGINE") && hold_truck_input(game);
      }},
 };

@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
 #include "platform/engine.h"
-#include "platform/rigid_body.h"
-#include "platform/vehicle_controller.h"
+#include "scene_parts.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -84,14 +82,7 @@ void BM_Scale_UnreachableVolumes(benchmark::State& state)
 {
     wh::testing::TempDir dir;
     wh::Engine engine({dir.path()});
-    for (int i = 0; i < 8; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 8.0f;
-        wh::SceneObject& o = engine.create_object("near");
-        o.set_position({20.0f * std::cos(a), 0.0f, 20.0f * std::sin(a)});
-        auto& c = o.add<wh::Collider>();
-        c.size = {6.0f, 4.0f, 6.0f};
-        c.trigger = true;
-    }
+    wh::bench::add_volume_ring(engine, 8, 20.0f);
     const auto volumes = static_cast<int>(state.range(0));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(volumes))));
     for (int i = 0; i < volumes; ++i) {
@@ -101,13 +92,7 @@ void BM_Scale_UnreachableVolumes(benchmark::State& state)
         c.size = {6.0f, 4.0f, 6.0f};
         c.trigger = true;
     }
-    wh::SceneObject& truck = engine.create_object("truck");
-    truck.set_position({20.0f, 0.0f, 0.0f});
-    truck.add<wh::Collider>().size = {2.0f, 2.0f, 4.0f};
-    truck.add<wh::RigidBody>();
-    auto& car = truck.add<wh::VehicleController>();
-    car.throttle = 1.0f;
-    car.steering = 0.3f;
+    wh::bench::add_driving_truck(engine, {20.0f, 0.0f, 0.0f}, 1.0f, 0.3f);
     time_frames(state, "volumes", [&] { engine.frame(frame_seconds); });
 }
 BENCHMARK(BM_Scale_UnreachableVolumes)->RangeMultiplier(10)->Range(100, 100000);
