@@ -45,14 +45,23 @@ double thread_cpu_ns()
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Times `frame` and reports CPU ns per frame (the thread's: a busy machine's preemptions stay
-// out), and the ratio to the N = 100 row of the same table (the rows run in order of N).
+// Times `frame` and reports CPU ns per frame, and the ratio to the N = 100 row of the same table
+// (the rows run in order of N). The figure is the fastest of 15 runs of 6,000 frames, each timed
+// by the thread's own CPU clock, so that other work on a busy machine stays out of the table.
 void time_frames(benchmark::State& state, const std::string& table, const std::function<void()>& frame)
 {
+    constexpr int runs = 15;
+    constexpr int frames_per_run = 6000;
     for (int i = 0; i < 120; ++i) frame();  // past the first frames, which start what was built
-    const double begin = thread_cpu_ns();
-    for (auto _ : state) frame();
-    const double ns = (thread_cpu_ns() - begin) / static_cast<double>(state.iterations());
+    double ns = 0;
+    for (auto _ : state) {
+        ns = 1e300;
+        for (int r = 0; r < runs; ++r) {
+            const double begin = thread_cpu_ns();
+            for (int i = 0; i < frames_per_run; ++i) frame();
+            ns = std::min(ns, (thread_cpu_ns() - begin) / frames_per_run);
+        }
+    }
     static std::map<std::string, double> first_row;
     if (state.range(0) == 100) first_row[table] = ns;
     state.counters["N"] = static_cast<double>(state.range(0));
@@ -72,7 +81,7 @@ void BM_Scale_InertComponents(benchmark::State& state)
     time_frames(state, "inert", [&] { engine.frame(frame_seconds); });
     benchmark::DoNotOptimize(ticker.ticks);
 }
-BENCHMARK(BM_Scale_InertComponents)->RangeMultiplier(10)->Range(100, 100000);
+BENCHMARK(BM_Scale_InertComponents)->RangeMultiplier(10)->Range(100, 100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- N trigger volumes out of the truck's reach -------------------------------------------------
 
@@ -95,7 +104,7 @@ void BM_Scale_UnreachableVolumes(benchmark::State& state)
     wh::bench::add_driving_truck(engine, {20.0f, 0.0f, 0.0f}, 1.0f, 0.3f);
     time_frames(state, "volumes", [&] { engine.frame(frame_seconds); });
 }
-BENCHMARK(BM_Scale_UnreachableVolumes)->RangeMultiplier(10)->Range(100, 100000);
+BENCHMARK(BM_Scale_UnreachableVolumes)->RangeMultiplier(10)->Range(100, 100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- A million waiting routines destroyed at once ----------------------------------------------
 
