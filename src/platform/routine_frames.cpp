@@ -20,26 +20,18 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
-// Trivially destructible, so nothing of it ends before the last frame does; the blocks stay
-// reachable through it for the program's life.
+// Per class: the frames given back, and the untouched rest of the newest block, cut from the
+// front as needed (so a block's memory is touched only as far as it is used). Trivially
+// destructible, so nothing of it ends before the last frame does; the blocks stay reachable
+// through it for the program's life.
 struct Pool {
     FreeFrame* free[classes];
+    char* next[classes];
+    char* end[classes];
 };
 thread_local Pool pool{};
 
 std::size_t class_of(std::size_t size) { return (size + granule - 1) / granule - 1; }
-
-void refill(std::size_t c)
-{
-    const std::size_t frame = (c + 1) * granule;
-    auto* block = static_cast<char*>(::operator new(block_bytes));
-    // Carved back to front, so the list hands frames out in address order.
-    for (std::size_t at = (block_bytes / frame) * frame; at >= frame; at -= frame) {
-        auto* f = reinterpret_cast<FreeFrame*>(block + at - frame);
-        f->next = pool.free[c];
-        pool.free[c] = f;
-    }
-}
 
 }  // namespace
 
@@ -47,10 +39,18 @@ void* RoutineFrames::take(std::size_t size)
 {
     if (!pooled || size == 0 || size > classes * granule) return ::operator new(size);
     const std::size_t c = class_of(size);
-    if (pool.free[c] == nullptr) refill(c);
-    FreeFrame* f = pool.free[c];
-    pool.free[c] = f->next;
-    return f;
+    if (FreeFrame* f = pool.free[c]) {
+        pool.free[c] = f->next;
+        return f;
+    }
+    const std::size_t frame = (c + 1) * granule;
+    if (pool.next[c] == nullptr || static_cast<std::size_t>(pool.end[c] - pool.next[c]) < frame) {
+        pool.next[c] = static_cast<char*>(::operator new(block_bytes));
+        pool.end[c] = pool.next[c] + block_bytes;
+    }
+    void* cut = pool.next[c];
+    pool.next[c] += frame;
+    return cut;
 }
 
 void RoutineFrames::give(void* frame, std::size_t size) noexcept
