@@ -126,15 +126,26 @@ glm::vec3 mover_center(const SceneObject& mover)
 void Physics::advance(double game_seconds)
 {
     if (game_seconds > 0) pending_seconds_ += game_seconds;
+    // Idle steps (step()'s first test) run no game code, so the physics stays idle through them.
+    const bool idle = this->idle();
     for (int n = 0; n < max_steps_per_frame && pending_seconds_ + step_tolerance >= step_seconds; ++n) {
         pending_seconds_ -= step_seconds;
-        step();
+        if (idle)
+            ++steps_;
+        else
+            step();
     }
 }
 
 void Physics::step()
 {
     if (stepping_) return;
+    // Nothing moves, nothing changed and nothing touches: the step would report nothing (a
+    // scene without physics, or one standing still after its contacts ended).
+    if (idle()) {
+        ++steps_;
+        return;
+    }
     struct Stepping {
         bool& flag;
         explicit Stepping(bool& f) : flag(f) { flag = true; }
@@ -383,7 +394,21 @@ void Physics::grid_insert(std::uint32_t id)
         return;
     }
     for (std::int32_t x = p.x0; x <= p.x1; ++x)
-        for (std::int32_t z = p.z0; z <= p.z1; ++z) cells_[cell_key(x, z)].push_back(id);
+        for (std::int32_t z = p.z0; z <= p.z1; ++z) {
+            const std::uint64_t key = cell_key(x, z);
+            auto cell = cells_.find(key);
+            if (cell == cells_.end()) {
+                if (spare_cells_.empty()) {
+                    cell = cells_.try_emplace(key).first;
+                } else {
+                    auto node = std::move(spare_cells_.back());
+                    spare_cells_.pop_back();
+                    node.key() = key;
+                    cell = cells_.insert(std::move(node)).position;
+                }
+            }
+            cell->second.push_back(id);
+        }
 }
 
 void Physics::grid_erase(std::uint32_t id)
@@ -405,7 +430,7 @@ void Physics::grid_erase(std::uint32_t id)
             auto cell = cells_.find(cell_key(x, z));
             if (cell == cells_.end()) continue;
             take(cell->second);
-            if (cell->second.empty()) cells_.erase(cell);
+            if (cell->second.empty()) spare_cells_.push_back(cells_.extract(cell));
         }
 }
 

@@ -163,6 +163,7 @@ private:
     template <class Visit>
     void near_solids(const glm::vec3& lo, const glm::vec3& hi, const SceneObject* ignore, Visit&& visit) const;
 
+    bool idle() const { return bodies_.empty() && dirty_.empty() && pairs_.empty() && previous_.empty(); }
     void move_bodies(float dt);
     void find_contacts();
     void mark_dirty(std::uint32_t proxy);
@@ -188,6 +189,9 @@ private:
     std::size_t live_proxies_ = 0;
     std::vector<std::uint32_t> dirty_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // by (x, z) cell
+    // Cells emptied as colliders moved on, kept with their lists' memory for the next cells
+    // they enter: a truck driving over new ground allocates nothing.
+    std::vector<std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>::node_type> spare_cells_;
     std::vector<std::uint32_t> large_;
     std::vector<Pair> pairs_;  // every contact now, in report order
     std::vector<std::uint32_t> changed_;
