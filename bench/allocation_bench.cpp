@@ -1,7 +1,8 @@
 // Heap allocations per frame in steady state: the engine's phases, the peer workload, and every
 // scene of the game at the moments a player spends most frames in (the splash, the profile
 // screen, the main menu, the garage open, a transport level's opening and its driving, a
-// feeding level on foot and driving). Headless frames only: the window draws elsewhere.
+// feeding level on foot and driving). Each frame is read into the window's frame view as the
+// window reads it; drawing it is the window's own cost.
 //
 // Each case brings the game to its moment, plays a while so that what warms up has warmed up,
 // then counts the allocations of the frames that follow (allocation_counter.h). A steady frame
@@ -22,6 +23,7 @@
 #include "core/store_keys.h"
 #include "peer/peer_workload.h"
 #include "platform/engine.h"
+#include "platform/frame_view.h"
 #include "platform/vehicle_controller.h"
 #include "platform/walker.h"
 #include "scene_parts.h"
@@ -250,7 +252,16 @@ void BM_Allocations_Scene(benchmark::State& state)
     else if (auto* truck = running<wh::VehicleController>(game.engine()); truck != nullptr && truck->throttle != 0)
         mover = &truck->object();
     const glm::vec3 from = mover != nullptr ? mover->position() : glm::vec3(0.0f);
-    count_frames(state, [&] { game.frames(1); }, state.range(0) == 0 ? 60 : 120, 300);
+    // Each frame is also read into the window's frame view, as the window does after every step.
+    wh::FrameView view;
+    view.set_window({1280.0f, 720.0f});
+    count_frames(
+        state,
+        [&] {
+            game.frames(1);
+            view.build(game.engine());
+        },
+        state.range(0) == 0 ? 60 : 120, 300);
     std::string label = std::string(scene.name) + " in " + game.engine().scene_name();
     if (mover != nullptr) {
         char moved[64];

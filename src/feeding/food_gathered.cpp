@@ -24,11 +24,7 @@ void FoodGathered::update()
 {
     const MultiTriggerSwap* collector = collectors.get_if(food->levelindex);
     const bool out = collector != nullptr && collector->active();
-    if (out) {
-        TextBase& shown = *count;
-        std::string now = gathered(*collector);
-        if (shown.text != now) shown.text = std::move(now);
-    }
+    if (out) count->show(gathered(*collector));
     panel->set_active(out);
 }
 

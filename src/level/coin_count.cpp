@@ -26,8 +26,7 @@ void CoinCount::update()
         }
         now = std::to_string(taken) + " / " + std::to_string(coins_.size());
     }
-    TextBase& shown = *count;
-    if (shown.text != now) shown.text = std::move(now);
+    count->show(now);
 }
 
 }  // namespace wh

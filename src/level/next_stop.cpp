@@ -1,6 +1,7 @@
 #include "level/next_stop.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -23,20 +24,24 @@ const SceneObject* NextStop::ahead(const RefList<SceneObject>& stops, const Scen
     return nullptr;
 }
 
-std::string NextStop::said(float metres)
+std::string_view NextStop::said(float metres, std::array<char, 32>& out)
 {
-    return "Next stop: " + std::to_string(std::lround(std::max(0.0f, metres))) + " m";
+    constexpr std::string_view head = "Next stop: ", unit = " m";
+    char* at = std::copy(head.begin(), head.end(), out.data());
+    at = std::to_chars(at, out.data() + out.size() - unit.size(), std::lround(std::max(0.0f, metres))).ptr;
+    at = std::copy(unit.begin(), unit.end(), at);
+    return {out.data(), static_cast<std::size_t>(at - out.data())};
 }
 
 void NextStop::update()
 {
-    std::string now;
+    std::array<char, 32> out;
+    std::string_view now;
     if (const SceneObject* stop = ahead(stops, *truck)) {
         const glm::vec3 apart = stop->position() - truck->position();
-        now = said(std::sqrt(apart.x * apart.x + apart.z * apart.z));
+        now = said(std::sqrt(apart.x * apart.x + apart.z * apart.z), out);
     }
-    TextBase& shown = *distance;
-    if (shown.text != now) shown.text = std::move(now);
+    distance->show(now);
 }
 
 }  // namespace wh

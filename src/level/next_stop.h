@@ -5,7 +5,8 @@
 // truck along the stop's own heading has been passed (a gate stays up behind the truck). It only
 // reads the game.
 
-#include <string>
+#include <array>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -25,8 +26,9 @@ public:
 
     // The first of `stops` still ahead of `from`, or nullptr.
     static const SceneObject* ahead(const RefList<SceneObject>& stops, const SceneObject& from);
-    // What the text says for a stop `metres` away.
-    static std::string said(float metres);
+    // What the text says for a stop `metres` away, written into `out` (a frame's text allocates
+    // nothing).
+    static std::string_view said(float metres, std::array<char, 32>& out);
 
 protected:
     void start() override { update(); }

@@ -376,7 +376,13 @@ void Physics::refresh(std::uint32_t id)
     const bool large = !finite || (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1) > max_cells;
     if (p.in_grid && p.large == large && (large || (p.x0 == x0 && p.x1 == x1 && p.z0 == z0 && p.z1 == z1)))
         return;  // still in the same cells
-    if (p.in_grid) grid_erase(id);
+    if (p.in_grid) {
+        grid_erase(id);
+        // Whether it moved or grew, it may keep doing so: from now on it may stand entirely
+        // in cells no other collider holds.
+        if (!p.mover && !large) add_spare_cells((std::int64_t{x1} - x0 + 2) * (std::int64_t{z1} - z0 + 2));
+        p.mover = true;
+    }
     p.large = large;
     p.x0 = x0;
     p.x1 = x1;
@@ -409,6 +415,18 @@ void Physics::grid_insert(std::uint32_t id)
             }
             cell->second.push_back(id);
         }
+}
+
+void Physics::add_spare_cells(std::int64_t count)
+{
+    // A key no cell has: cell_of keeps coordinates within ±1e9.
+    const std::uint64_t unused = cell_key(std::numeric_limits<std::int32_t>::max(), 0);
+    cells_.reserve(cells_.size() + spare_cells_.size() + static_cast<std::size_t>(count));
+    for (std::int64_t n = 0; n < count; ++n) {
+        auto cell = cells_.try_emplace(unused).first;
+        cell->second.reserve(4);
+        spare_cells_.push_back(cells_.extract(cell));
+    }
 }
 
 void Physics::grid_erase(std::uint32_t id)

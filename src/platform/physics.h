@@ -148,6 +148,7 @@ private:
         bool in_grid = false;
         bool large = false;  // in large_ instead of the cells: too big for them, or not finite
         bool dirty = false;  // on dirty_, to be read again at the next step
+        bool mover = false;  // has changed cells once, and brought spare cells for its travels
         std::int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;  // the cells it covers, inclusive
         std::uint64_t changed_in = 0;                 // the step that last re-read it
         std::uint64_t met_in = 0;                     // the last search that met it
@@ -190,8 +191,10 @@ private:
     std::vector<std::uint32_t> dirty_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // by (x, z) cell
     // Cells emptied as colliders moved on, kept with their lists' memory for the next cells
-    // they enter: a truck driving over new ground allocates nothing.
+    // they enter. A collider that changes cells for the first time adds as many as it can ever
+    // cover, so a truck driving over new ground allocates nothing after its first move.
     std::vector<std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>::node_type> spare_cells_;
+    void add_spare_cells(std::int64_t count);
     std::vector<std::uint32_t> large_;
     std::vector<Pair> pairs_;  // every contact now, in report order
     std::vector<std::uint32_t> changed_;
