@@ -670,49 +670,75 @@ std::int32_t PreferenceStore::add_int(std::string_view key, std::int32_t delta)
 void PreferenceStore::write(std::string_view key, Value value)
 {
     exit_reported_ = false;  // a write after the exit's save is the exit's business again
-    if (db_ != nullptr) held_back_.insert_or_assign(std::string(key), value);
-    if (const auto found = values_.find(key); found != values_.end())
+    auto found = values_.find(key);
+    if (found != values_.end())
         found->second = std::move(value);
     else
-        values_.emplace(std::string(key), std::move(value));
-    save_held_back();
+        found = values_.emplace(std::string(key), std::move(value)).first;
+    if (db_ == nullptr) return;
+    if (!held_back_.empty()) {
+        held_back_.insert_or_assign(found->first, found->second);
+        save_held_back();
+        return;
+    }
+    // The usual write: nothing waits, so it is one statement, its own transaction, and nothing is
+    // copied unless the file refuses it.
+    if (const int rc = upsert(found->first, found->second); rc != SQLITE_DONE) {
+        held_back_.emplace(found->first, found->second);
+        refused(rc);
+        return;
+    }
+    saved();
+}
+
+int PreferenceStore::upsert(std::string_view key, const Value& value)
+{
+    int rc = bind_text(upsert_, 1, key);
+    if (rc == SQLITE_OK) {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            rc = sqlite3_bind_int(upsert_, 2, *number);
+        else
+            rc = bind_text(upsert_, 2, std::get<std::string>(value));
+    }
+    if (rc == SQLITE_OK) return run(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc;
 }
 
 bool PreferenceStore::save_held_back()
 {
     if (db_ == nullptr || held_back_.empty()) return true;
-    // One transaction: what was held back goes in together with the write that frees it.
-    int rc = run(begin_);
-    for (auto held = held_back_.begin(); rc == SQLITE_DONE && held != held_back_.end(); ++held) {
-        rc = bind_text(upsert_, 1, held->first);
-        if (rc == SQLITE_OK) {
-            if (const auto* number = std::get_if<std::int32_t>(&held->second))
-                rc = sqlite3_bind_int(upsert_, 2, *number);
-            else
-                rc = bind_text(upsert_, 2, std::get<std::string>(held->second));
-        }
-        if (rc == SQLITE_OK)
-            rc = run(upsert_);
-        else
-            sqlite3_clear_bindings(upsert_);
+    // One transaction: what was held back goes in together with the write that frees it. A
+    // single statement is a transaction of its own already.
+    const bool one = held_back_.size() == 1;
+    int rc = one ? SQLITE_DONE : run(begin_);
+    for (auto held = held_back_.begin(); rc == SQLITE_DONE && held != held_back_.end(); ++held)
+        rc = upsert(held->first, held->second);
+    if (rc == SQLITE_DONE && !one) rc = run(commit_);
+    if (rc != SQLITE_DONE) {
+        refused(rc);
+        return false;
     }
-    if (rc == SQLITE_DONE) rc = run(commit_);
-    if (rc == SQLITE_DONE) {
-        held_back_.clear();
-        if (trouble_reported_) {
-            trouble_reported_ = false;
-            log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");
-        }
-        return true;
-    }
+    held_back_.clear();
+    saved();
+    return true;
+}
+
+void PreferenceStore::saved()
+{
+    if (!trouble_reported_) return;
+    trouble_reported_ = false;
+    log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");
+}
+
+void PreferenceStore::refused(int rc)
+{
     last_error_ = rc;
     last_error_text_ = sqlite3_errmsg(db_);
-    const std::string& message = last_error_text_;
     if (!sqlite3_get_autocommit(db_)) run(rollback_);
     if ((rc & 0xff) == SQLITE_FULL && checkpointer_) checkpointer_->out_of_room();
-    report_trouble("could not save to " + file_.string() + " (" + message + "); holding " +
+    report_trouble("could not save to " + file_.string() + " (" + last_error_text_ + "); holding " +
                    std::to_string(held_back_.size()) + " value(s) in memory and saving them with the next write");
-    return false;
 }
 
 void PreferenceStore::flush()

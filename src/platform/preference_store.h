@@ -120,8 +120,13 @@ private:
     bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
 
     void write(std::string_view key, Value value);
+    // One upsert as it stands (inside a transaction, or one of its own); answers SQLite's code.
+    int upsert(std::string_view key, const Value& value);
     std::vector<std::string> unsaved() const;
     bool save_held_back();
+    // After a write the file took, and after one it refused (`rc`), which is now held back.
+    void saved();
+    void refused(int rc);
     void report_trouble(const std::string& what);
 
     std::filesystem::path file_;
