@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -120,6 +121,8 @@ private:
     bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
 
     void write(std::string_view key, Value value);
+    // The game thread's turn to write, taken for each write (see Checkpointer).
+    std::unique_lock<std::timed_mutex> take_turn();
     // One upsert as it stands (inside a transaction, or one of its own); answers SQLite's code.
     int upsert(std::string_view key, const Value& value);
     std::vector<std::string> unsaved() const;
