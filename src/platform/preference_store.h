@@ -18,7 +18,9 @@
 // Checkpoints (copying the WAL into the main file) run on a thread of their own, never inside
 // a write, once the WAL holds 1000 frames or 256 KiB, whichever comes first: a WAL never
 // shrinks while the store is open, and on a nearly full disk a long one would take the room
-// the next write needs. Once a write has found the disk full, the WAL is copied after every
+// the next write needs. Writes coming faster than the disk syncs would keep the WAL from ever
+// starting over, so the thread copies the last frames with writes held: a write in such a
+// burst may wait up to 2 ms for it. Once a write has found the disk full, the WAL is copied after every
 // commit, so it starts over in the room it already has; at exit it is copied and cut to nothing
 // before the held-back writes are tried again, so the room it took comes back to them.
 //
