@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ void time_writes(benchmark::State& state, Write&& write)
     state.SetLabel("per write, over 100,000 writes");
 }
 
+// The WAL never shrinks while the file is open: its size after the run is the most it held.
+double wal_megabytes(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file.string() + "-wal", ec);
+    return ec ? -1.0 : static_cast<double>(bytes) / 1e6;
+}
+
 void BM_StoreWrite(benchmark::State& state)
 {
     wh::testing::TempDir dir;
@@ -64,6 +73,7 @@ void BM_StoreWrite(benchmark::State& state)
     wh::PreferenceStore store(dir.path() / "preferences.db", log);
     time_writes(state, [&](const std::string& key, int value) { store.set_int(key, value); });
     state.counters["errors"] = static_cast<double>(log.error_count());
+    state.counters["wal_MB"] = wal_megabytes(dir.path() / "preferences.db");
 }
 BENCHMARK(BM_StoreWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +105,7 @@ void BM_BareUpsert(benchmark::State& state)
         sqlite3_reset(upsert);
     });
     state.counters["errors"] = errors;
+    state.counters["wal_MB"] = wal_megabytes(dir.path() / "bare.db");
     sqlite3_finalize(upsert);
     sqlite3_close(db);
 }
