@@ -701,5 +701,24 @@ TEST_F(PreferenceStoreTest, FlushedDataIsInTheMainFile)
     EXPECT_EQ(log_.error_count(), 0u);
 }
 
+// Writes back to back outpace a checkpoint that waits for nobody. The WAL still starts over
+// rather than grow by a page with every write, which would take 200 MB of the disk here, and
+// each write is in the file when it returns.
+TEST_F(PreferenceStoreTest, ABurstOfWritesKeepsTheWalShort)
+{
+    constexpr int writes = 50'000;
+    PreferenceStore store(file_, log_);
+    std::uintmax_t longest_wal = 0;
+    for (int i = 0; i < writes; ++i) {
+        store.set_int("Coins" + std::to_string(i % 8), i);
+        if (i % 1000 == 999) longest_wal = std::max(longest_wal, fs::file_size(with_suffix(file_, "-wal")));
+    }
+    EXPECT_EQ(stored_text(file_, "Coins7"), std::to_string(writes - 1));
+    // What comes in while the disk syncs once is left for the next checkpoint: a few MB on a
+    // disk slow to sync, far from a page and a frame header (4,120 bytes) a write.
+    EXPECT_LT(longest_wal, std::uintmax_t{writes} * 4120 / 5);
+    EXPECT_EQ(log_.error_count(), 0u);
+}
+
 }  // namespace
 }  // namespace wh

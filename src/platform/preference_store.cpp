@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -43,6 +44,9 @@ constexpr int exit_try_ms = 100;
 constexpr int checkpoint_after_frames = 1000;
 constexpr long long checkpoint_after_bytes = 256 << 10;
 constexpr std::chrono::milliseconds checkpoint_pause{20};
+// How long a write waits for the checkpoint thread to copy the last of a WAL it held writes for
+// (a sync of a few frames: well under a millisecond on a quiet disk).
+constexpr std::chrono::milliseconds tail_wait{2};
 // Where a new store is built before it takes its name (see create_file()).
 constexpr const char* making_suffix = ".new";
 
@@ -171,12 +175,15 @@ struct OneStatement {
 
 // ---- Checkpoints ------------------------------------------------------------------------------
 
-// Copies the WAL into the main file on a thread and a connection of its own, so no write ever
-// pays for it. The game's connection has SQLite's automatic checkpoint switched off (its WAL
-// hook is this class's), and tells this thread each time another batch of frames has gone in.
-// PASSIVE checkpoints wait for nobody: while writes keep coming the WAL grows, and the first
-// write after a checkpoint that caught up starts it over from the beginning, in the room the
-// file already has.
+// Copies the WAL into the main file on a thread and a connection of its own, so no write pays
+// for the copying or its syncs. The game's connection has SQLite's automatic checkpoint switched
+// off (its WAL hook is this class's), and tells this thread once the WAL holds a batch of frames.
+// The WAL starts over from the beginning, in the room the file already has, with the first write
+// after a checkpoint that copied all of it. A PASSIVE checkpoint waits for nobody, so writes
+// that keep coming while it syncs would leave it a tail every time, and a burst of them would
+// grow the WAL without end (400 MB over 100,000 back-to-back writes). The tail is therefore
+// copied with the game's writes held for it (writes()): a sync of the few frames written since
+// the first copy, which the next write waits out, and the WAL starts over.
 class PreferenceStore::Checkpointer {
 public:
     Checkpointer(std::string file, int frames_between)
@@ -207,6 +214,12 @@ public:
     // they never meet and answer each other busy.
     std::mutex& work() { return work_; }
 
+    // Held by the game thread for each of its writes, and by this thread while it copies a
+    // WAL's tail: a write waits for that copy (see take_turn()).
+    std::timed_mutex& writes() { return writes_; }
+    // The thread is waiting for writes() (a write is under way): the next write lets it go first.
+    bool tail_wanted() const { return tail_wanted_.load(); }
+
     // The disk is full: from now on the WAL is copied after every commit, so that it starts
     // over in the room it has rather than ask the disk for more; and at once, so that the
     // write held back can go with the next one. Game thread.
@@ -217,9 +230,8 @@ public:
     }
 
 private:
-    // Asks again after every commit while the WAL stays long: a checkpoint that writes kept
-    // pace with leaves a tail, and only one that copies everything lets the WAL start over.
-    // Asking while a checkpoint runs only flags one more. Game thread, like frames_between_.
+    // Every commit asks while the WAL stays long; the flag is raised once, so that only the
+    // first of a burst pays for waking the thread. Game thread, like frames_between_.
     void committed(int frames)
     {
         if (frames >= frames_between_) request();
@@ -227,10 +239,10 @@ private:
 
     void request()
     {
-        {
-            std::lock_guard lock(state_);
-            requested_ = true;
-        }
+        if (requested_.exchange(true)) return;
+        // Taken and let go between the flag and the wake: the thread is then either still to
+        // look at the flag or already waiting for the wake, never in between.
+        { std::lock_guard lock(state_); }
         wake_.notify_one();
     }
 
@@ -239,24 +251,46 @@ private:
         sqlite3* db = nullptr;
         std::unique_lock lock(state_);
         for (;;) {
-            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            wake_.wait(lock, [this] { return requested_.load() || stopping_; });
             if (stopping_) break;
-            requested_ = false;
             lock.unlock();
+            bool all_copied = false;
             {
                 std::lock_guard busy(work_);
                 if (db == nullptr) db = open();
-                // Nothing to report: a checkpoint that gets less done leaves more for the next
-                // one, and closing the store at exit checkpoints what is left.
-                if (db != nullptr) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                if (db != nullptr) all_copied = checkpoint(db);
             }
             lock.lock();
-            // A burst of writes asks after every commit; a pause keeps the disk from being
-            // synced back to back under them.
-            wake_.wait_for(lock, checkpoint_pause, [this] { return stopping_; });
+            // What is left is another program's to let go of (a reader on an older snapshot)
+            // or a failure: a pause keeps the disk from being synced back to back meanwhile.
+            // Nothing to report: a checkpoint that gets less done leaves more for the next
+            // one, and closing the store at exit checkpoints what is left.
+            if (!all_copied) wake_.wait_for(lock, checkpoint_pause, [this] { return stopping_; });
         }
         lock.unlock();
         sqlite3_close(db);
+    }
+
+    // True when the whole WAL is in the main file, so that the next write starts it over.
+    bool checkpoint(sqlite3* db)
+    {
+        requested_ = false;
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        // A checkpoint copies the WAL as it was when it began, and reports on that alone: only a
+        // second one with the writes held sees what came in meanwhile, and copies it. Without
+        // anything new it returns at once, having synced nothing.
+        tail_wanted_ = true;
+        std::lock_guard held(writes_);
+        tail_wanted_ = false;
+        int frames = -1;
+        int copied = -1;
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK ||
+            frames < 0 || copied < frames)
+            return false;
+        // The writes that asked meanwhile asked for frames now copied.
+        requested_ = false;
+        return true;
     }
 
     sqlite3* open() const
@@ -275,9 +309,11 @@ private:
     int frames_between_;
     std::mutex state_;
     std::condition_variable wake_;
-    bool requested_ = false;
+    std::atomic<bool> requested_{false};
     bool stopping_ = false;
     std::mutex work_;
+    std::timed_mutex writes_;
+    std::atomic<bool> tail_wanted_{false};
     std::thread thread_;  // last, so it starts once everything it uses is there
 };
 
@@ -670,49 +706,96 @@ std::int32_t PreferenceStore::add_int(std::string_view key, std::int32_t delta)
 void PreferenceStore::write(std::string_view key, Value value)
 {
     exit_reported_ = false;  // a write after the exit's save is the exit's business again
-    if (db_ != nullptr) held_back_.insert_or_assign(std::string(key), value);
-    if (const auto found = values_.find(key); found != values_.end())
+    auto found = values_.find(key);
+    if (found != values_.end())
         found->second = std::move(value);
     else
-        values_.emplace(std::string(key), std::move(value));
-    save_held_back();
+        found = values_.emplace(std::string(key), std::move(value)).first;
+    if (db_ == nullptr) return;
+    if (!held_back_.empty()) {
+        held_back_.insert_or_assign(found->first, found->second);
+        save_held_back();
+        return;
+    }
+    // The usual write: nothing waits, so it is one statement, its own transaction, and nothing is
+    // copied unless the file refuses it.
+    const auto turn = take_turn();
+    if (const int rc = upsert(found->first, found->second); rc != SQLITE_DONE) {
+        held_back_.emplace(found->first, found->second);
+        refused(rc);
+        return;
+    }
+    saved();
+}
+
+std::unique_lock<std::timed_mutex> PreferenceStore::take_turn()
+{
+    if (!checkpointer_) return {};
+    std::timed_mutex& writes = checkpointer_->writes();
+    if (!checkpointer_->tail_wanted()) {
+        std::unique_lock turn(writes, std::try_to_lock);
+        if (turn.owns_lock()) return turn;
+    }
+    // The checkpoint thread holds writes for a sync of a few frames, or is about to: this write
+    // lets it have them first (taking them back at once, a burst of writes would keep them from
+    // it). A disk that takes longer than tail_wait over the sync is not waited out: the write
+    // goes into the WAL anyway, and the tail is left for the next checkpoint.
+    const auto until = std::chrono::steady_clock::now() + tail_wait;
+    while (checkpointer_->tail_wanted() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    std::unique_lock turn(writes, std::defer_lock);
+    (void)turn.try_lock_until(until);
+    return turn;
+}
+
+int PreferenceStore::upsert(std::string_view key, const Value& value)
+{
+    int rc = bind_text(upsert_, 1, key);
+    if (rc == SQLITE_OK) {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            rc = sqlite3_bind_int(upsert_, 2, *number);
+        else
+            rc = bind_text(upsert_, 2, std::get<std::string>(value));
+    }
+    if (rc == SQLITE_OK) return run(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc;
 }
 
 bool PreferenceStore::save_held_back()
 {
     if (db_ == nullptr || held_back_.empty()) return true;
-    // One transaction: what was held back goes in together with the write that frees it.
-    int rc = run(begin_);
-    for (auto held = held_back_.begin(); rc == SQLITE_DONE && held != held_back_.end(); ++held) {
-        rc = bind_text(upsert_, 1, held->first);
-        if (rc == SQLITE_OK) {
-            if (const auto* number = std::get_if<std::int32_t>(&held->second))
-                rc = sqlite3_bind_int(upsert_, 2, *number);
-            else
-                rc = bind_text(upsert_, 2, std::get<std::string>(held->second));
-        }
-        if (rc == SQLITE_OK)
-            rc = run(upsert_);
-        else
-            sqlite3_clear_bindings(upsert_);
+    // One transaction: what was held back goes in together with the write that frees it. A
+    // single statement is a transaction of its own already.
+    const auto turn = take_turn();
+    const bool one = held_back_.size() == 1;
+    int rc = one ? SQLITE_DONE : run(begin_);
+    for (auto held = held_back_.begin(); rc == SQLITE_DONE && held != held_back_.end(); ++held)
+        rc = upsert(held->first, held->second);
+    if (rc == SQLITE_DONE && !one) rc = run(commit_);
+    if (rc != SQLITE_DONE) {
+        refused(rc);
+        return false;
     }
-    if (rc == SQLITE_DONE) rc = run(commit_);
-    if (rc == SQLITE_DONE) {
-        held_back_.clear();
-        if (trouble_reported_) {
-            trouble_reported_ = false;
-            log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");
-        }
-        return true;
-    }
+    held_back_.clear();
+    saved();
+    return true;
+}
+
+void PreferenceStore::saved()
+{
+    if (!trouble_reported_) return;
+    trouble_reported_ = false;
+    log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");
+}
+
+void PreferenceStore::refused(int rc)
+{
     last_error_ = rc;
     last_error_text_ = sqlite3_errmsg(db_);
-    const std::string& message = last_error_text_;
     if (!sqlite3_get_autocommit(db_)) run(rollback_);
     if ((rc & 0xff) == SQLITE_FULL && checkpointer_) checkpointer_->out_of_room();
-    report_trouble("could not save to " + file_.string() + " (" + message + "); holding " +
+    report_trouble("could not save to " + file_.string() + " (" + last_error_text_ + "); holding " +
                    std::to_string(held_back_.size()) + " value(s) in memory and saving them with the next write");
-    return false;
 }
 
 void PreferenceStore::flush()

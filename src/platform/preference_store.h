@@ -18,7 +18,9 @@
 // Checkpoints (copying the WAL into the main file) run on a thread of their own, never inside
 // a write, once the WAL holds 1000 frames or 256 KiB, whichever comes first: a WAL never
 // shrinks while the store is open, and on a nearly full disk a long one would take the room
-// the next write needs. Once a write has found the disk full, the WAL is copied after every
+// the next write needs. Writes coming faster than the disk syncs would keep the WAL from ever
+// starting over, so the thread copies the last frames with writes held: a write in such a
+// burst may wait up to 2 ms for it. Once a write has found the disk full, the WAL is copied after every
 // commit, so it starts over in the room it already has; at exit it is copied and cut to nothing
 // before the held-back writes are tried again, so the room it took comes back to them.
 //
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -120,8 +123,15 @@ private:
     bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
 
     void write(std::string_view key, Value value);
+    // The game thread's turn to write, taken for each write (see Checkpointer).
+    std::unique_lock<std::timed_mutex> take_turn();
+    // One upsert as it stands (inside a transaction, or one of its own); answers SQLite's code.
+    int upsert(std::string_view key, const Value& value);
     std::vector<std::string> unsaved() const;
     bool save_held_back();
+    // After a write the file took, and after one it refused (`rc`), which is now held back.
+    void saved();
+    void refused(int rc);
     void report_trouble(const std::string& what);
 
     std::filesystem::path file_;
