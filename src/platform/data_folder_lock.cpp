@@ -8,11 +8,22 @@
 #include <cerrno>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace wh {
 
 namespace {
 
 std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+#ifdef __EMSCRIPTEN__
+// A browser's flock() locks nothing between tabs, and two tabs on one IndexedDB would overwrite
+// each other's files: the page asks for the game's Web Lock (ifAvailable) before the game starts
+// and says here whether it got it. Where no page asked (node), only the flock() below guards.
+EM_JS(int, page_lock_refused, (), { return Module.whDataFolderLock === false ? 1 : 0; });
+#endif
 
 }  // namespace
 
@@ -51,6 +62,13 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
         return;
     }
 
+#ifdef __EMSCRIPTEN__
+    if (page_lock_refused()) {
+        ::close(fd_);
+        fd_ = -1;
+        throw DataFolderInUse(folder);
+    }
+#endif
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
     const int error = errno;
     if (error == EWOULDBLOCK) {
