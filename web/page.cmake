@@ -9,7 +9,7 @@ target_link_options(wildhaul-web PRIVATE
   -lidbfs.js
   --preload-file ${WH_WEB_FONT}@${WH_WEB_FONT}
   -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_wh_web_read,_wh_web_ui]
+  -sEXPORTED_FUNCTIONS=[_main,_wh_web_read,_wh_web_ui,_wh_web_project]
   --js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_helpers.js)
 set_property(TARGET wildhaul-web APPEND PROPERTY LINK_DEPENDS ${WH_WEB_FONT} ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_helpers.js)
 

@@ -5,7 +5,7 @@
 
 var wildhaulPage = {
   startedAt: performance.now(),
-  firstFrameAt: null,   // ms after the page started, when the game's first pass ended
+  firstFrameAt: null,   // ms after navigation began, when the game's first pass ended
   frames: 0,            // passes of the game's loop
   lock: null,           // true: this tab holds the data folder; false: another tab does
   ended: null,          // the game's exit status once it has quit
@@ -14,6 +14,10 @@ var wildhaulPage = {
           lastMs: 0, maxMs: 0, totalMs: 0, error: null },
   read: function (path) { return Module.ccall('wh_web_read', 'string', ['string'], [path]); },
   ui: function () { return JSON.parse(Module.ccall('wh_web_ui', 'string', [], [])); },
+  project: function (path, ahead) {
+    return JSON.parse(Module.ccall('wh_web_project', 'string', ['string', 'number'], [path, ahead || 0]));
+  },
+  refused: null,        // the game's message when another tab holds the data folder
 };
 
 (function () {
@@ -98,9 +102,10 @@ var wildhaulPage = {
     // Called by the game at the end of each pass of its loop.
     whFrameEnded: function (frames) {
       page.frames = frames;
-      if (page.firstFrameAt === null) page.firstFrameAt = performance.now() - page.startedAt;
+      if (page.firstFrameAt === null) page.firstFrameAt = performance.now();  // since navigation
       syncIfWritten();
     },
+    whGameRefused: function (message) { page.refused = message; },
     whOpenLink: function (address) { window.open(address, '_blank', 'noopener,noreferrer'); },
     // The game has quit (and closed its store): what it wrote last is synced, then the page says so.
     whGameEnded: function (status) {

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace {
 
 using namespace wh;
@@ -46,6 +49,7 @@ EM_JS(int, page_height, (), { return window.innerHeight; });
 EM_JS(void, open_in_new_tab, (const char* address), { Module.whOpenLink(UTF8ToString(address)); });
 EM_JS(void, game_ended, (int status), { Module.whGameEnded(status); });
 EM_JS(void, frame_ended, (int frames), { Module.whFrameEnded(frames); });
+EM_JS(void, game_refused, (const char* message), { Module.whGameRefused(UTF8ToString(message)); });
 
 // What the tab's game is made of. On the heap: the frame callback runs long after main returned.
 struct Game {
@@ -68,6 +72,7 @@ void start(Game& g)
     try {
         g.driver.emplace(g.options.data_dir);
     } catch (const DataFolderInUse& refused) {
+        game_refused(refused.what());
         g.loop.emplace(g.window, g.ui, *g.presenter, g.options, std::string(refused.what()));
         return;
     }
@@ -147,8 +152,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_read(const char* path)
 }
 
 // For the page's testers: the UI as the frame view lays it out in the page, in CSS pixels — every
-// button and driving control with its object's name, its label, whether a tap lands, the handler
-// of its first binding, and its place: {"scene":…,"elements":[{…},…]}.
+// button, text field and driving control with its object's name, its label, whether a tap lands,
+// the handler of its first binding and its argument, and its place: {"scene":…,"elements":[…],
+// "advert":…, "close":{x, y}}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
 {
     static std::string out;
@@ -160,20 +166,70 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
     out = "{\"scene\":" + json_text(game->driver->engine().scene_name()) + ",\"elements\":[";
     bool first = true;
     for (const FrameElement& e : view.elements()) {
-        if (e.button == nullptr && e.control == DrivingControl::none) continue;
+        if (e.button == nullptr && e.control == DrivingControl::none && e.field == nullptr) continue;
         const ScreenRect r = FrameView::to_window(e.rect, window);
         std::string handler;
-        if (e.button != nullptr && !e.button->bindings.empty()) handler = e.button->bindings.front().handler;
+        std::string argument = "null";
+        if (e.button != nullptr && !e.button->bindings.empty()) {
+            handler = e.button->bindings.front().handler;
+            if (e.button->bindings.front().argument) argument = std::to_string(*e.button->bindings.front().argument);
+        }
         out += std::string(first ? "" : ",") + "{\"object\":" + json_text(e.object ? e.object->name() : "") +
-               ",\"label\":" + json_text(e.label) + ",\"handler\":" + json_text(handler) +
+               ",\"label\":" + json_text(e.label) + ",\"handler\":" + json_text(handler) + ",\"argument\":" + argument +
                ",\"button\":" + (e.button != nullptr ? "true" : "false") +
                ",\"interactable\":" + (e.interactable ? "true" : "false") +
+               ",\"field\":" + (e.field != nullptr ? "true" : "false") +
                ",\"control\":" + json_text(enum_names(e.control)[static_cast<std::size_t>(e.control)]) +
                ",\"x\":" + number(r.min.x) + ",\"y\":" + number(r.min.y) + ",\"w\":" + number(r.max.x - r.min.x) +
                ",\"h\":" + number(r.max.y - r.min.y) + "}";
         first = false;
     }
-    out += "]}";
+    // The full-screen advert on screen, and the middle of its close button as the overlay places it.
+    const AdOnScreen advert = view.advert().on_screen;
+    out += "],\"advert\":" + std::string(advert == AdOnScreen::none ? "false" : "true");
+    glm::vec2 sum{0.0f};
+    int hits = 0;
+    for (float y = 0.0f; y < window.y; y += 4.0f)
+        for (float x = 0.0f; x < window.x; x += 4.0f)
+            if (game->presenter->overlay().on_close({x, y}, window)) {
+                sum += glm::vec2{x, y};
+                ++hits;
+            }
+    if (advert != AdOnScreen::none && hits > 0)
+        out += ",\"close\":{\"x\":" + number(sum.x / static_cast<float>(hits)) + ",\"y\":" + number(sum.y / static_cast<float>(hits)) + "}";
+    out += "}";
+    return out.c_str();
+}
+
+// For the page's testers: where the object at inspector path `path` stands on the page (CSS
+// pixels), seen by the current camera, and a point `ahead` metres in front of it:
+// {"x":…,"y":…,"ahead":{"x":…,"y":…}}, or {} when there is no camera or no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_project(const char* path, float ahead)
+{
+    static std::string out;
+    static FrameView view;
+    out = "{}";
+    if (game == nullptr || !game->driver) return out.c_str();
+    const glm::vec2 window = game->window.size();
+    view.set_window(window);
+    view.build(game->driver->engine());
+    const auto value = game->driver->inspector().resolve(path);
+    const auto* found = std::get_if<InspectValue>(&value);
+    if (view.camera() == nullptr || found == nullptr || found->object == nullptr) return out.c_str();
+    const FrameCamera& camera = *view.camera();
+    auto on_page = [&](const glm::vec3& world) {
+        // The camera looks along its +Z, +X right and +Y up (as the world renderer draws); the
+        // page's y grows downwards.
+        const glm::vec3 seen = glm::inverse(camera.rotation) * (world - camera.position);
+        const float focal = (window.y / 2.0f) / std::tan(glm::radians(camera.field_of_view) / 2.0f);
+        const float x = window.x / 2.0f + focal * seen.x / seen.z;
+        const float y = window.y / 2.0f - focal * seen.y / seen.z;
+        return "{\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"depth\":" + number(seen.z) + "}";
+    };
+    const SceneObject& object = *found->object;
+    const glm::vec3 forward = object.rotation() * glm::vec3{0.0f, 0.0f, 1.0f};
+    out = on_page(object.position());
+    out.insert(out.size() - 1, ",\"ahead\":" + on_page(object.position() + forward * ahead));
     return out.c_str();
 }
 

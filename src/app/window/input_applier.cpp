@@ -32,6 +32,7 @@ InputApplier::InputApplier(PlayDriver& driver, FrameView& view, std::function<vo
 
 void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
 {
+    fingers_ = input.fingers;
     for (const PlayerInput::Event& event : input.events) {
         if (const auto* e = std::get_if<PlayerInput::KeyPress>(&event)) key(e->key);
         else if (const auto* e = std::get_if<PlayerInput::Text>(&event)) text(e->utf8.data());
@@ -66,10 +67,16 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
         walker->steering = input.steering;
     }
     if (VehicleController* truck = DrivingInput::truck(engine_)) {
-        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_.covering(engine_);
-        const DriveInput input =
-            walker != nullptr ? DriveInput{}
-                              : DrivingInput::combine(held, DrivingInput::on_screen(view_, pointer_, on_controls, window));
+        const bool covered = overlay_.covering(engine_);
+        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !covered;
+        // A touch screen's fingers say it all: its first finger is the pointer as well.
+        DriveInput on_screen = DrivingInput::on_screen(view_, pointer_, on_controls && fingers_.empty(), window);
+        for (const glm::vec2& finger : fingers_) {
+            const DriveInput one = DrivingInput::on_screen(view_, finger * window, !covered, window);
+            on_screen.throttle += one.throttle;
+            on_screen.steering += one.steering;
+        }
+        const DriveInput input = walker != nullptr ? DriveInput{} : DrivingInput::combine(held, on_screen);
         truck->throttle = input.throttle;
         truck->steering = input.steering;
     }

@@ -9,9 +9,11 @@
 // drag_axis_per_canvas_pixel per canvas pixel moved, up at the step after it lifts. Over a
 // full-screen advert only its close button answers. Escape pauses a level and resumes it. The
 // driving keys walk the active walker while there is one, and drive the truck otherwise; a
-// finger held on the on-screen controls drives too.
+// finger held on the on-screen controls drives too, and on a touch screen every finger on them
+// does at once (steering with one thumb, the pedal under the other).
 
 #include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -93,6 +95,7 @@ private:
     bool touch_press_pending_ = false;
     bool touch_release_pending_ = false;
     glm::vec2 drag_{0.0f};
+    std::vector<glm::vec2> fingers_;  // the last pass's, as fractions of the window
     bool in_background_ = false;
 };
 

@@ -47,6 +47,10 @@ struct PlayerInput {
     using Event = std::variant<KeyPress, Text, PointerMove, PointerDown, PointerUp, Background>;
 
     std::vector<Event> events;
+    // Every finger on a touch screen as the pass ends, as fractions (0..1) of the window. The
+    // first finger is the pointer too (SDL makes mouse events of it); the fingers drive the
+    // on-screen controls together, two thumbs at once.
+    std::vector<glm::vec2> fingers;
     bool quit = false;    // the window was closed: nothing after that counts
     bool redraw = false;  // exposed, resized or shown again: what was drawn is gone
     DriveKeys held;

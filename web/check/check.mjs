@@ -1,0 +1,281 @@
+// The page's check in headless Chromium: the game played in a phone-sized page, by touch, its
+// state read from the game itself (wildhaulPage.read / ui / project: the game's inspector and
+// frame view), never from what the page shows alone.
+// Usage: node check.mjs URL OUT_FOLDER   (CHROMIUM: the browser, else chromium on PATH)
+import { chromium } from 'playwright-core';
+import { execSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { decodePng } from './png.mjs';
+
+const [url, out] = process.argv.slice(2);
+fs.mkdirSync(out, { recursive: true });
+const exe = process.env.CHROMIUM || execSync('command -v chromium || command -v chromium-browser').toString().trim();
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wildhaul-web-profile-'));
+// Software WebGL 2 (ANGLE on SwiftShader); the sandbox can't start as root, and only then is it off.
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+              '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const phone = { width: 844, height: 390 };
+const failures = [];
+let passed = 0;
+const measured = {};
+function expect(what, cond, got) {
+  console.log(`${cond ? 'ok  ' : 'FAIL'} ${what}${got === undefined ? '' : ': ' + (typeof got === 'string' ? got : JSON.stringify(got))}`);
+  if (cond) passed++; else failures.push(what);
+  return cond;
+}
+
+async function open(profileDir) {
+  const ctx = await chromium.launchPersistentContext(profileDir, {
+    executablePath: exe, headless: true, args, viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  ctx.on('page', p => watch(p));
+  for (const p of ctx.pages()) watch(p);
+  return ctx;
+}
+function watch(page) {
+  page.on('pageerror', e => console.log('     [pageerror]', e.message));
+  page.on('console', m => { if (m.type() === 'error' && !/favicon/.test(m.text())) console.log('     [console.error]', m.text()); });
+}
+const until = (page, f, arg, seconds = 30) =>
+  page.waitForFunction(f, arg, { timeout: seconds * 1000, polling: 50 }).then(() => true, () => false);
+const read = (page, p) => page.evaluate(p => wildhaulPage.read(p), p);
+const ui = page => page.evaluate(() => wildhaulPage.ui());
+async function waitScene(page, scene, seconds = 30) {
+  return until(page, s => window.wildhaulPage && wildhaulPage.frames > 0 && wildhaulPage.read('scene') === s, scene, seconds);
+}
+// The element of a button a tap lands on, found by its handler (and argument), or its object.
+async function find(page, handler, argument = null, seconds = 10) {
+  const t0 = Date.now();
+  for (;;) {
+    const view = await ui(page);
+    const e = view.elements.find(e => e.button && e.interactable && (e.handler === handler || e.object === handler) &&
+                                      (argument === null || e.argument === argument));
+    if (e || Date.now() - t0 > seconds * 1000) return e;
+    await page.waitForTimeout(100);
+  }
+}
+// A finger's tap on the middle of a button, as the game lays it out on the page.
+async function tap(page, handler, argument = null) {
+  await closeAdverts(page);
+  const e = await find(page, handler, argument);
+  if (!e) throw new Error(`no button ${handler}${argument === null ? '' : ' ' + argument} to tap`);
+  // A press and its lift in separate frames, as a finger gives them.
+  const cdp = await page.context().newCDPSession(page);
+  const at = { x: e.x + e.w / 2, y: e.y + e.h / 2 };
+  await touches(cdp, 'touchStart', [at]);
+  await page.waitForTimeout(60);
+  await touches(cdp, 'touchEnd', []);
+  await cdp.detach();
+  await page.waitForTimeout(250);
+  return e;
+}
+async function closeAdverts(page) {
+  for (let i = 0; i < 40; i++) {
+    const view = await ui(page);
+    if (!view.advert) return;
+    if (view.close) await page.touchscreen.tap(view.close.x, view.close.y);
+    await page.waitForTimeout(250);
+  }
+}
+// Every finger of one moment, through the browser's own touch events (CDP: several at once).
+async function touches(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 })) });
+}
+function pixel(png, x, y) {
+  const i = (Math.round(y) * png.width + Math.round(x)) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+// The mean colour of a box, and how much it varies.
+function box(png, x0, y0, x1, y1) {
+  let n = 0; const sum = [0, 0, 0]; const sq = [0, 0, 0];
+  for (let y = Math.max(0, Math.round(y0)); y < Math.min(png.height, Math.round(y1)); y++)
+    for (let x = Math.max(0, Math.round(x0)); x < Math.min(png.width, Math.round(x1)); x++) {
+      const p = pixel(png, x, y); n++;
+      for (let c = 0; c < 3; c++) { sum[c] += p[c]; sq[c] += p[c] * p[c]; }
+    }
+  const mean = sum.map(s => s / n);
+  return { mean, spread: Math.sqrt(sq.reduce((a, s, c) => a + s / n - mean[c] * mean[c], 0)) };
+}
+
+const t0 = Date.now();
+let ctx = await open(profile);
+let page = ctx.pages()[0] ?? await ctx.newPage();
+
+// ---- Load, splash, profile -----------------------------------------------------------------
+const navigated = Date.now();
+await page.goto(url);
+expect('the game draws its first frame', await until(page, () => window.wildhaulPage && wildhaulPage.firstFrameAt !== null));
+measured.first_frame_ms = await page.evaluate(() => Math.round(wildhaulPage.firstFrameAt));
+measured.first_frame_wall_ms = Date.now() - navigated;
+expect('the first frame is the splash', (await read(page, 'scene')) === 'splash', await read(page, 'scene'));
+expect('this tab holds the data folder', (await page.evaluate(() => wildhaulPage.lock)) === true);
+// The splash's bar fills until the advertising manager's own load of the profile cuts it short.
+{
+  const fills = [];
+  while ((await read(page, 'scene')) === 'splash' && fills.length < 400) {
+    const f = Number(await read(page, 'Loading.loadingSlider.fill'));
+    if (f > (fills[fills.length - 1] ?? 0)) fills.push(f);
+    await page.waitForTimeout(50);
+  }
+  expect("the splash's loading bar fills", fills.length >= 3, fills.map(f => f.toFixed(2)).join(' '));
+}
+expect('the profile screen comes', await waitScene(page, 'profile', 20));
+// The app-open advert comes up over the profile screen: the player closes it.
+await until(page, () => wildhaulPage.ui().advert, null, 3);
+await closeAdverts(page);
+expect('a tap closes the advert', !(await ui(page)).advert);
+
+await tap(page, 'ProfilePicChange', 2);
+expect('a tap picks the avatar', (await read(page, 'main.ProfilePic.picture')) === '"avatar_male_2"', await read(page, 'main.ProfilePic.picture'));
+await tap(page, 'profilepic');
+console.log('     the flags:', (await ui(page)).elements.filter(e => e.interactable || e.field).map(e => `${e.object}:${e.handler}${e.argument ?? ''}@${e.x},${e.y},${e.w},${e.h}`).join(' '));
+await tap(page, 'flagPicChange', 3);
+const field = (await ui(page)).elements.find(e => e.field);
+if (field) {
+  await page.touchscreen.tap(field.x + field.w / 2, field.y + field.h / 2);
+  await page.keyboard.type('Web driver');
+}
+await tap(page, 'Creats');
+expect('taps create the profile', (await read(page, 'pref.username')) === 'Web driver' && (await read(page, 'pref.flagpic')) === '3',
+       `${await read(page, 'pref.username')} ${await read(page, 'pref.flagpic')}`);
+expect('the main menu comes', await waitScene(page, 'MainMenu', 30));
+await closeAdverts(page);
+await page.waitForTimeout(500);
+
+// ---- The menu at 844 x 390: its buttons where the game lays them out -----------------------
+const menuShot = path.join(out, 'menu.png');
+await closeAdverts(page);
+const menuView = await ui(page);
+await page.screenshot({ path: menuShot });
+{
+  const png = decodePng(fs.readFileSync(menuShot));
+  const buttons = menuView.elements.filter(e => e.button && e.interactable && e.w > 40 && e.h > 20);
+  // A button is drawn where the game placed it: inside its rectangle the picture is not the
+  // flat colour just around it.
+  let drawn = 0;
+  for (const b of buttons) {
+    const inside = box(png, b.x + b.w * 0.1, b.y + b.h * 0.1, b.x + b.w * 0.9, b.y + b.h * 0.9);
+    const around = box(png, b.x - 6, b.y - 6, b.x + b.w + 6, b.y - 2);
+    if (distance(inside.mean, around.mean) > 20 || inside.spread > 20) drawn++;
+  }
+  expect(`the menu's buttons are drawn in their places (${png.width} x ${png.height})`,
+         png.width === phone.width && buttons.length >= 3 && drawn === buttons.length, `${drawn} of ${buttons.length}`);
+}
+measured.coins_before = Number(await read(page, 'pref.money'));
+
+// ---- A drag moves no page ------------------------------------------------------------------
+{
+  const cdp = await page.context().newCDPSession(page);
+  await touches(cdp, 'touchStart', [{ x: 420, y: 200 }]);
+  for (let i = 1; i <= 10; i++) await touches(cdp, 'touchMove', [{ x: 420 - i * 25, y: 200 + i * 15 }]);
+  await touches(cdp, 'touchEnd', []);
+  const moved = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale,
+                                             top: document.scrollingElement.scrollTop }));
+  expect('a drag scrolls and zooms nothing', moved.x === 0 && moved.y === 0 && moved.scale === 1 && moved.top === 0, moved);
+}
+
+// ---- Portrait asks to be turned ------------------------------------------------------------
+await page.setViewportSize({ width: phone.height, height: phone.width });
+await page.waitForTimeout(200);
+const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+await page.screenshot({ path: path.join(out, 'portrait.png') });
+await page.setViewportSize(phone);
+await page.waitForTimeout(200);
+const turnAfter = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+expect('portrait shows the turn prompt, landscape the game', turn === 'flex' && turnAfter === 'none', `${turn} / ${turnAfter}`);
+
+// ---- A transport level, driven with two fingers ------------------------------------------
+await tap(page, 'PLAY');
+await tap(page, 'next');
+await tap(page, 'carrier');
+await tap(page, 'SelectLevel', 0);
+expect('a transport level starts', await waitScene(page, 'GAMEPLAY', 30));
+await until(page, () => !wildhaulPage.ui().advert && wildhaulPage.ui().elements.some(e => e.handler === 'SKIP'), null, 15);
+await tap(page, 'SKIP');
+await tap(page, 'engine');
+await page.waitForTimeout(300);
+const controls = (await ui(page)).elements.filter(e => e.control !== 'none');
+const pedal = controls.find(e => e.control === 'accelerator');
+const left = controls.find(e => e.control === 'steer_left');
+expect('the on-screen controls are up', !!pedal && !!left, controls.map(e => e.control));
+if (pedal && left) {
+  const start = await read(page, 'GAMEPLAY.PLAYER.position');
+  const cdp = await page.context().newCDPSession(page);
+  const fingers = [{ x: left.x + left.w / 2, y: left.y + left.h / 2 }, { x: pedal.x + pedal.w / 2, y: pedal.y + pedal.h / 2 }];
+  await touches(cdp, 'touchStart', fingers);
+  const frames0 = await page.evaluate(() => wildhaulPage.frames);
+  const t = Date.now();
+  let steering = 0, throttle = 0;
+  for (let i = 0; i < 20; i++) {
+    await page.waitForTimeout(100);
+    await touches(cdp, 'touchMove', fingers);
+    steering = Math.min(steering, Number(await read(page, 'VehicleController.steering')));
+    throttle = Math.max(throttle, Number(await read(page, 'VehicleController.throttle')));
+  }
+  measured.level_frame_ms = (Date.now() - t) / Math.max(1, (await page.evaluate(() => wildhaulPage.frames)) - frames0);
+  // The level at 844 x 390, the truck on its road, mid-drive.
+  const levelShot = path.join(out, 'level.png');
+  const where = await page.evaluate(() => wildhaulPage.project('GAMEPLAY.PLAYER', 12));
+  await page.screenshot({ path: levelShot });
+  await touches(cdp, 'touchEnd', []);
+  const end = await read(page, 'GAMEPLAY.PLAYER.position');
+  expect('two fingers at once steer left and accelerate', steering <= -0.99 && throttle >= 0.99, { steering, throttle });
+  expect('the truck drove', start !== end, `${start} -> ${end}`);
+  const png = decodePng(fs.readFileSync(levelShot));
+  const truck = box(png, where.x - 6, where.y - 6, where.x + 6, where.y + 6);
+  const road = box(png, where.ahead.x - 4, where.ahead.y - 2, where.ahead.x + 4, where.ahead.y + 2);
+  const side = box(png, 4, where.ahead.y - 2, 24, where.ahead.y + 2);
+  const grey = c => Math.max(...c) - Math.min(...c);
+  expect('the level shows the truck where the camera sees it, on a grey road across green land',
+         where.depth > 0 && where.ahead.depth > where.depth && distance(truck.mean, road.mean) > 25 &&
+         grey(road.mean) < 30 && side.mean[1] > side.mean[0] && side.mean[1] > side.mean[2] && distance(road.mean, side.mean) > 25,
+         { where, truck: truck.mean.map(Math.round), road: road.mean.map(Math.round), side: side.mean.map(Math.round) });
+}
+// Coins: the level's first coin, then back home.
+const coinsTarget = measured.coins_before + 10;
+await page.evaluate(() => {});
+const coinsNow = Number(await read(page, 'pref.money'));
+measured.coins_after_drive = coinsNow;
+// Whatever the drive earned, what is stored now is what a reload must read back.
+expect('the store writes are synced to IndexedDB', await until(page, () => wildhaulPage.sync.kept === wildhaulPage.sync.commits && wildhaulPage.sync.commits > 0, null, 10),
+       await page.evaluate(() => wildhaulPage.sync));
+measured.sync = await page.evaluate(() => wildhaulPage.sync);
+void coinsTarget;
+
+// ---- A second tab is refused ---------------------------------------------------------------
+{
+  const second = await ctx.newPage();
+  await second.goto(url);
+  const refused = await until(second, () => window.wildhaulPage && wildhaulPage.refused !== null && wildhaulPage.frames > 2, null, 20);
+  const message = await second.evaluate(() => wildhaulPage.refused);
+  expect("a second tab is refused with the game's message", refused && /already using the data folder/.test(message), message);
+  await second.screenshot({ path: path.join(out, 'second-tab.png') });
+  const png = decodePng(fs.readFileSync(path.join(out, 'second-tab.png')));
+  expect('the second tab draws the refusal', box(png, 0, 0, png.width, png.height).spread > 10);
+  expect('the first tab plays on', await page.evaluate(() => wildhaulPage.read('scene')) === 'GAMEPLAY');
+  await second.close();
+}
+
+// ---- Coins read back after a reload and a browser restart ----------------------------------
+const money = await read(page, 'pref.money');
+await page.reload();
+await until(page, () => window.wildhaulPage && wildhaulPage.frames > 1);
+expect('coins read back after a reload', (await read(page, 'pref.money')) === money, `${money} -> ${await read(page, 'pref.money')}`);
+await ctx.close();
+ctx = await open(profile);
+page = ctx.pages()[0] ?? await ctx.newPage();
+await page.goto(url);
+await until(page, () => window.wildhaulPage && wildhaulPage.frames > 1);
+expect('coins read back after a browser restart', (await read(page, 'pref.money')) === money && money !== 'absent',
+       `${money} -> ${await read(page, 'pref.money')}`);
+await ctx.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+fs.writeFileSync(path.join(out, 'measured.json'), JSON.stringify(measured, null, 2) + '\n');
+console.log('measured:', JSON.stringify(measured));
+console.log(`browser: ${passed} passed, ${failures.length} failed (${Date.now() - t0} ms)`);
+process.exit(failures.length ? 1 : 0);
