@@ -1,7 +1,7 @@
 // Engine internals: what physics costs a frame with nothing physical in it, what a physics step
 // costs as the trigger volumes multiply around one moving truck, one cancel of delayed calls by
 // name while a million are pending, and the peer comparison's busy scene (the shared workload
-// description beside the project) rebuilt on this engine.
+// description beside the project) rebuilt on this engine, loaded and empty.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/peer_workload.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "support/temp_dir.h"
@@ -117,157 +118,35 @@ BENCHMARK(BM_CancelWithAMillionPending);
 
 // ---- The peer workload --------------------------------------------------------------------------
 
-// The workload's PRNG and delay: d = 0.5 + 2.5 u seconds of game time.
-struct Lcg {
-    std::uint32_t s;
-    double delay()
-    {
-        s = 1664525u * s + 1013904223u;
-        return 0.5 + 2.5 * ((s >> 8) / 16777216.0);
-    }
-};
-
-constexpr int peer_objects = 2000;
-constexpr int peer_updaters = 200;
-constexpr int peer_routines = 500;
-constexpr int peer_calls_per_second = 100;
-constexpr int peer_call_targets = 100;
-constexpr int peer_frames = 36000;
-constexpr int peer_scale_period = 600;
-constexpr float peer_scale_high = 30.0f;
-
-// Component i crosses its threshold 3 + 0.25 (i mod 20) s of game time at a time.
-class AdvertTimer : public wh::Component {
-    WH_COMPONENT(AdvertTimer)
-public:
-    float threshold = 3.0f;
-    float t = 0.0f;
-    std::uint64_t* crossings = nullptr;
-
-protected:
-    void update() override
-    {
-        t += engine().frame_time();
-        if (t >= threshold) {
-            t -= threshold;
-            ++*crossings;
-        }
-    }
-};
-
-// Owns the routines (on an object never toggled, so toggling a leaf does not stop them).
-class Toggler : public wh::Component {
-    WH_COMPONENT(Toggler)
-public:
-    std::uint64_t wakes = 0;
-
-    wh::Routine toggle(wh::SceneObject* leaf, std::uint32_t seed)
-    {
-        Lcg rng{seed};
-        for (;;) {
-            co_await wh::wait_seconds(rng.delay());
-            leaf->set_active(!leaf->active_self());
-            ++wakes;
-        }
-    }
-};
-
-// First in build order, so it runs first in the update phase: sets the next frame's game speed,
-// then issues the frame's delayed calls and cancels the last frame's hints.
-class FrameController : public wh::Component {
-    WH_COMPONENT(FrameController)
-public:
-    std::vector<CallTarget*> targets;
-    std::int64_t frame = 0;
-    std::uint64_t scheduled = 0;
-    std::uint64_t cancelled = 0;
-
-protected:
-    void update() override
-    {
-        const std::int64_t next = frame + 1;
-        engine().set_game_speed((next / peer_scale_period) % 2 == 0 ? 1.0f : peer_scale_high);
-        for (CallTarget* t : to_cancel_) {
-            t->cancel_invoke("hint");
-            ++cancelled;
-        }
-        to_cancel_.clear();
-        const std::int64_t calls = (frame + 1) * peer_calls_per_second / 60 - frame * peer_calls_per_second / 60;
-        for (std::int64_t c = 0; c < calls; ++c, ++scheduled) {
-            const double d = rng_.delay();
-            CallTarget* t = targets[scheduled % targets.size()];
-            if (scheduled % 2 == 0) {
-                t->invoke("bonus", d);
-            } else {
-                t->invoke("hint", d);
-                to_cancel_.push_back(t);
-            }
-        }
-        ++frame;
-    }
-
-private:
-    Lcg rng_{123456789u};
-    std::vector<CallTarget*> to_cancel_;
-};
-
+// The whole workload (peer/peer_workload.h) with its counters, to check against the figures the
+// peer gives; bench/peer.sh runs the same scene in a program of its own beside the peer.
 void BM_PeerWorkload(benchmark::State& state)
 {
+    wh::bench::PeerParams params;
+    if (state.range(0) == 0) params.make_empty();
+    wh::bench::PeerCounters counters;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            wh::testing::TempDir dir;
-            auto engine = std::make_unique<wh::Engine>(wh::EngineConfig{dir.path()});
-            auto& controller = engine->create_object("Controller").add<FrameController>();
-            wh::SceneObject& world = engine->create_object("World");
-            std::vector<wh::SceneObject*> groups;
-            for (int g = 0; g < (peer_objects + 99) / 100; ++g)
-                groups.push_back(&engine->create_object("G" + std::to_string(g), &world));
-            std::vector<wh::SceneObject*> leaves;
-            for (int i = 0; i < peer_objects; ++i)
-                leaves.push_back(
-                    &engine->create_object("O" + std::to_string(i), groups[static_cast<std::size_t>(i / 100)]));
-            wh::SceneObject& components = engine->create_object("Components");
-            std::uint64_t crossings = 0;
-            for (int i = 0; i < peer_updaters; ++i) {
-                auto& timer = engine->create_object("U" + std::to_string(i), &components).add<AdvertTimer>();
-                timer.threshold = 3.0f + 0.25f * static_cast<float>(i % 20);
-                timer.crossings = &crossings;
-            }
-            for (int i = 0; i < peer_call_targets; ++i)
-                controller.targets.push_back(
-                    &engine->create_object("T" + std::to_string(i), &components).add<CallTarget>());
-            auto& toggler = engine->create_object("Routines").add<Toggler>();
-            for (int r = 0; r < peer_routines; ++r)
-                toggler.start_routine(toggler.toggle(leaves[static_cast<std::size_t>(r * peer_objects / peer_routines)],
-                                                     static_cast<std::uint32_t>((r + 1) * 2654435761u)));
+            wh::bench::PeerWorkload workload(params);
             state.ResumeTiming();
-
-            for (int f = 0; f < peer_frames; ++f) engine->frame(frame_seconds);
-
+            for (int f = 0; f < params.frames; ++f) workload.frame();
             state.PauseTiming();
-            std::uint64_t bonuses = 0;
-            std::uint64_t hints = 0;
-            for (CallTarget* t : controller.targets) {
-                bonuses += static_cast<std::uint64_t>(t->bonuses);
-                hints += static_cast<std::uint64_t>(t->hints);
-            }
-            int active = 0;
-            for (wh::SceneObject* leaf : leaves) active += leaf->active_self() ? 1 : 0;
-            state.counters["game_time_s"] = engine->game_time();
-            state.counters["crossings"] = static_cast<double>(crossings);
-            state.counters["routine_wakes"] = static_cast<double>(toggler.wakes);
-            state.counters["calls"] = static_cast<double>(controller.scheduled);
-            state.counters["bonus_fired"] = static_cast<double>(bonuses);
-            state.counters["hint_fired"] = static_cast<double>(hints);
-            state.counters["leaves_active"] = active;
-            engine.reset();
+            counters = workload.counters();
         }
         state.ResumeTiming();
     }
+    state.counters["game_time_s"] = counters.game_time_s;
+    state.counters["crossings"] = static_cast<double>(counters.comp_fired);
+    state.counters["routine_wakes"] = static_cast<double>(counters.routine_wakes);
+    state.counters["calls"] = static_cast<double>(counters.calls_scheduled);
+    state.counters["bonus_fired"] = static_cast<double>(counters.calls_fired);
+    state.counters["hint_fired"] = static_cast<double>(counters.calls_fired_cancelled);
+    state.counters["leaves_active"] = static_cast<double>(counters.objects_visible_end);
     state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(peer_frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(params.frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(state.range(0) == 0 ? "empty" : "loaded");
 }
-BENCHMARK(BM_PeerWorkload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeerWorkload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Frame costs: one frame of the transport scene with a level set up, and the routine phase
-// carrying 10,000 concurrent timed routines.
+// Frame costs: one frame of the transport scene with a level set up, one of a feeding level on
+// foot with the farmer walking (solid things in his way, the view behind him keeping its line of
+// sight), and the routine phase carrying 10,000 concurrent timed routines.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "app/play_driver.h"
 #include "platform/engine.h"
+#include "platform/walker.h"
 #include "core/store_keys.h"
 #include "support/temp_dir.h"
 
@@ -25,6 +27,28 @@ void BM_GameplayFrame(benchmark::State& state)
     state.SetLabel("ns per frame");
 }
 BENCHMARK(BM_GameplayFrame);
+
+void BM_OnFootFrame(benchmark::State& state)
+{
+    wh::PlayDriver game;
+    wh::Engine& engine = game.engine();
+    engine.prefs().set_int(wh::keys::CurrentLevelGameplay1, 4);
+    game.launch("AnimalFood");
+    game.frames(1);
+    // Level 4 goes on foot from its instruction; the farmer walks round in circles by the truck.
+    if (!game.click("skip") || !game.run_until([&] { return game.find_button("ENGINE") != nullptr; }, 3) ||
+        !game.click("ok") || !game.click("ENGINE")) {
+        state.SkipWithError("the level never went on foot");
+        return;
+    }
+    game.frames(1);
+    wh::Walker* walker = engine.find_component<wh::Walker>();
+    walker->throttle = 1.0f;
+    walker->steering = 0.3f;
+    for (auto _ : state) engine.frame(frame_seconds);
+    state.SetLabel("ns per frame");
+}
+BENCHMARK(BM_OnFootFrame);
 
 // A component that keeps many routines waiting, each on its own short, varied wait.
 class Waiter : public wh::Component {

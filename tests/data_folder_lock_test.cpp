@@ -3,24 +3,36 @@
 
 #include "platform/data_folder_lock.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "core/coins.h"
 #include "core/store_keys.h"
+#include "support/killed_child.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace wh {
@@ -28,17 +40,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file in a folder with its bytes and modification time: "nothing changed" compares these.
+// Everything under a folder with its type, modification time and (for a file) bytes: "nothing
+// changed" compares these. Links are not followed, and only regular files are read.
 std::map<std::string, std::string> snapshot(const fs::path& dir)
 {
     std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         struct stat st {};
         ::lstat(entry.path().c_str(), &st);
-        std::ifstream in(entry.path(), std::ios::binary);
-        out[entry.path().filename().string()] =
-            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        out[fs::relative(entry.path(), dir).string()] = std::to_string(st.st_mode & S_IFMT) + " " +
+                                                        std::to_string(st.st_mtim.tv_sec) + "." +
+                                                        std::to_string(st.st_mtim.tv_nsec) + ":" + bytes;
     }
     return out;
 }
@@ -74,55 +91,139 @@ TEST(DataFolderLock, KilledGameLeavesNoStaleLock)
 {
     testing::TempDir dir;
     const fs::path folder = dir.path() / "data";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    testing::KilledChild child([&](const std::function<void()>& ready) {
         Engine engine({folder});
         engine.prefs().set_int(keys::money, 7);
-        (void)!write(ready[1], "r", 1);
+        ready();
         for (;;) pause();
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.kill());
 
     Engine next({folder});
     EXPECT_EQ(next.prefs().get_int(keys::money), 7);
     EXPECT_EQ(next.log().error_count(), 0u);
 }
 
-TEST(DataFolderLock, LockFileThatCannotBeMadeIsNoRefusal)
+// Whatever stops the lock stops the game: one that played on unguarded would let a second in
+// beside it. A link at the name is refused without being followed.
+TEST(DataFolderLock, ALockThatCannotBeTakenIsARefusal)
 {
     const struct {
         const char* what;
-        void (*make)(const fs::path& folder);
-        bool saves_to_disk;
+        const char* reason;
+        // Makes it at `lock`; `outside` is a path beside the data folder a link may point at.
+        void (*make)(const fs::path& lock, const fs::path& outside);
     } cases[] = {
-        // Only the lock is missing: its own error line says so.
-        {"a folder where the lock file goes",
-         [](const fs::path& f) { fs::create_directories(f / DataFolderLock::file_name); }, true},
-        // Neither can be made: the store's line covers both.
-        {"a file where the data folder goes", [](const fs::path& f) { std::ofstream(f) << "in the way"; }, false},
+        {"a directory", "it is a directory", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }},
+        {"a FIFO", "it is a FIFO", [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0644), 0); }},
+        {"a socket", "it is a socket",
+         [](const fs::path& l, const fs::path&) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(l.string().size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, l.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }},
+        {"a link to nothing, outside the folder", "it is a symbolic link",
+         [](const fs::path& l, const fs::path& o) { fs::create_symlink(o, l); }},
+        {"a link to someone's file", "it is a symbolic link",
+         [](const fs::path& l, const fs::path& o) {
+             std::ofstream(o) << "someone's";
+             fs::create_symlink(o, l);
+         }},
+        {"a link to a directory", "it is a symbolic link",
+         [](const fs::path& l, const fs::path& o) {
+             fs::create_directory(o);
+             fs::create_symlink(o, l);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempDir dir;
         const fs::path folder = dir.path() / "data";
-        c.make(folder);
+        const fs::path lock = folder / DataFolderLock::file_name;
+        fs::create_directories(folder);
+        c.make(lock, dir.path() / "outside");
+        const auto before = snapshot(dir.path());
+        try {
+            Engine engine({folder});
+            ADD_FAILURE() << "the game plays on a folder it could not lock";
+        } catch (const DataFolderInUse& refused) {
+            EXPECT_EQ(refused.folder(), folder);
+            EXPECT_THAT(refused.what(), ::testing::HasSubstr(lock.string() + ": " + c.reason));
+        }
+        // Nothing made or changed, in the folder or where a link points.
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+// A folder the game cannot write is no refusal: the store runs on memory alone and writes
+// nothing there for a second game to spoil, and its one error line says so.
+TEST(DataFolderLock, AFolderTheGameCannotWritePlaysOnInMemory)
+{
+    const struct {
+        const char* what;
+        bool read_only_disk;
+    } cases[] = {
+        {"a file where the data folder goes", false},
+        {"a folder on a read-only disk", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        fs::path folder = dir.path() / "data";
+        std::optional<testing::SmallDisk> disk;
+        if (c.read_only_disk) {
+            disk.emplace("1m", true);
+            if (!disk->mounted()) {
+                std::cout << "skipped: " << disk->why_not() << "\n";
+                continue;
+            }
+            folder = disk->path();
+        } else {
+            std::ofstream(folder) << "in the way";
+        }
         Engine engine({folder});
         EXPECT_EQ(engine.log().error_count(), 1u);
-        EXPECT_EQ(engine.prefs().saves_to_disk(), c.saves_to_disk);
+        EXPECT_FALSE(engine.prefs().saves_to_disk());
         EXPECT_EQ(add_coins(engine.prefs(), 5), 5);
         EXPECT_EQ(engine.prefs().get_int(keys::money), 5);
     }
+}
+
+// flock() needs no write access: an immutable lock file still keeps a second game out.
+TEST(DataFolderLock, AnImmutableLockFileStillLocks)
+{
+    testing::TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    const fs::path lock = folder / DataFolderLock::file_name;
+    fs::create_directories(folder);
+    std::ofstream(lock).close();
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const std::string why = std::strerror(errno);
+    // Mutable again whatever happens, or the folder could not be removed.
+    struct Thaw {
+        int fd;
+        int flags;
+        ~Thaw()
+        {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            ::close(fd);
+        }
+    } thaw{fd, flags};
+    if (!immutable) GTEST_SKIP() << "cannot make a file immutable here (" << why << ")";
+
+    Engine first({folder});
+    EXPECT_EQ(first.log().error_count(), 0u);
+    EXPECT_TRUE(first.prefs().saves_to_disk());
+    EXPECT_THROW(Engine({folder}), DataFolderInUse);
 }
 
 // ---- Games started together ------------------------------------------------------------------

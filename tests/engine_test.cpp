@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -441,11 +442,61 @@ TEST_F(EngineTest, AReferenceToADestroyedObjectReadsAsMissing)
 
 TEST_F(EngineTest, ComponentsWithoutUpdateAreLeftOutOfTheWalk)
 {
-    engine.create_object("quiet").add<Quiet>();
+    for (int i = 0; i < 100; ++i) engine.create_object("quiet").add<Quiet>();
     Probe& p = probe();
-    run_frames(3);
+    run_frames(1);
+    EXPECT_EQ(engine.updates_walked(), 101u) << "each is looked at once, the first time it could update";
+    run_frames(2);
     EXPECT_EQ(std::count(events.begin(), events.end(), "probe update"), 3);
     EXPECT_EQ(p.steps, 0);
+    EXPECT_EQ(engine.updates_walked(), 1u) << "from then on only the one with an update";
+
+    p.object().set_active(false);
+    SceneObject& off = engine.create_object("off");
+    off.set_active(false);
+    off.add<Probe>().events = &events;
+    run_frames(1);
+    EXPECT_EQ(engine.updates_walked(), 0u) << "nor one whose object is off";
+    p.object().set_active(true);
+    run_frames(1);
+    EXPECT_EQ(engine.updates_walked(), 1u);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "probe update"), 4);
+}
+
+// Runs `act` in its first update.
+class OnceInUpdate : public Component {
+    WH_COMPONENT(OnceInUpdate)
+public:
+    std::function<void()> act;
+
+protected:
+    void update() override
+    {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST_F(EngineTest, TheUpdateWalkReachesWhatComesOnAheadOfItAndSkipsWhatGoesOff)
+{
+    Probe& before = probe("before");  // built before the switcher
+    auto& switcher = engine.create_object("switcher").add<OnceInUpdate>();
+    Probe& ahead = probe("ahead");
+    Probe& gone = probe("gone");
+    run_frames(1);  // all started
+    before.object().set_active(false);
+    ahead.object().set_active(false);
+    switcher.act = [&] {
+        before.object().set_active(true);  // the walk has passed it: next frame
+        ahead.object().set_active(true);   // the walk has not reached it: this frame
+        gone.object().set_active(false);
+        probe("made");  // not started yet: next frame
+    };
+    events.clear();
+    run_frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"ahead update"}));
+    events.clear();
+    run_frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"made start", "before update", "ahead update", "made update"}));
 }
 
 // ---- Work from other threads -----------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The feeding level controller and the truck's trigger handling in the real "AnimalFood" scene:
-// the start-up and its order, the walks, the engine button, the skip, the arrival, the finish's
-// ownership of its delayed call, the advert timer on the level-complete panel, and the reward
-// delivery's way in.
+// the start-up and its order, the walks, the engine button, the skip, the arrival, the food
+// gathered on foot and what stops the feeder, the finish's ownership of its delayed call, the
+// advert timer on the level-complete panel, and the reward delivery's way in.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,10 +24,13 @@
 #include "core/store_keys.h"
 #include "feeding/aniamlfood.h"
 #include "feeding/animalfoodplayer.h"
+#include "feeding/food_gathered.h"
+#include "feeding/multi_trigger_swap.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/rigid_body.h"
+#include "platform/ui_text.h"
 #include "platform/vehicle_controller.h"
 #include "platform/walker.h"
 
@@ -405,6 +408,84 @@ TEST_F(FeedingTest, PauseAndResumeAfterTheArrivalMakeTheTruckMovableAgain)
     EXPECT_FALSE(body->kinematic);
     EXPECT_TRUE(vehicle->engine_running);
     EXPECT_TRUE(food->CANVAS->active_self());
+}
+
+// ---- On foot ----------------------------------------------------------------------------------
+
+// The food gathered reads the collector's shared count against the threshold of the one tag it
+// listens for, and stops at it while the collector counts on.
+TEST_F(FeedingTest, TheFoodGatheredIsTheCollectorsCountOfItsOneTagsThreshold)
+{
+    struct Case {
+        const char* tag;
+        const char* tag1;
+        const char* tag2;
+        int index;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"grass", "", "", 0, "0 / 4"},    {"grass", "", "", 3, "3 / 4"}, {"grass", "", "", 9, "4 / 4"},
+        {"", "cowgrass", "", 5, "5 / 6"}, {"", "", "mixfood", 4, "4 / 4"}, {"", "", "mixfood", -2, "0 / 4"},
+    };
+    for (const Case& c : cases) {
+        MultiTriggerSwap& collector = engine.create_object("collector").add<MultiTriggerSwap>();
+        collector.targetTag = c.tag;
+        collector.targetTag1 = c.tag1;
+        collector.targetTag2 = c.tag2;
+        collector.currentIndex = c.index;
+        EXPECT_EQ(FoodGathered::gathered(collector), c.shown) << c.tag << c.tag1 << c.tag2 << " at " << c.index;
+    }
+}
+
+// In the scene it shows only while the level's collector is out, and counts what it takes.
+TEST_F(FeedingTest, TheFoodGatheredShowsOnFootOnlyAndCountsThePiecesTaken)
+{
+    past_the_opening(2);
+    const SceneObject& panel = require(engine.find_object("Food gathered panel"), "the food gathered");
+    const TextBase& count = require(require(engine.find_object("Food gathered count"), "its object").get<Text>(), "its count");
+    ASSERT_TRUE(driver.click("ENGINE"));
+    driver.frames(1);
+    EXPECT_FALSE(panel.active_in_hierarchy()) << "while driving";
+    touch("completeanimal");
+    driver.frames(2);
+    ASSERT_TRUE(food->thirdperson[1].active_self());
+    EXPECT_TRUE(panel.active_in_hierarchy());
+    EXPECT_EQ(count.text, "0 / 6");
+    collect("Cow grass", 2);
+    EXPECT_EQ(count.text, "2 / 6");
+    collect("Grass", 1);  // level 0's food: not this collector's
+    EXPECT_EQ(count.text, "2 / 6");
+    collect("Cow grass", 6);  // the rest (the two taken are gone)
+    EXPECT_EQ(count.text, "6 / 6");
+    driver.run(9);  // the feeding's end takes the walker in
+    EXPECT_FALSE(panel.active_in_hierarchy());
+}
+
+// The feeder meets the truck and the paddock's fence where they are drawn, at level 4's slant,
+// and is stopped by both.
+TEST_F(FeedingTest, TheFeederIsStoppedByTheTruckAndTheFence)
+{
+    past_the_opening(4);
+    ASSERT_TRUE(driver.click("ENGINE"));
+    driver.frames(1);
+    Walker& feeder = require(food->thirdperson[1].children().front()->get<Walker>(), "the feeder's walker");
+    SceneObject& me = feeder.object();
+    // Where the feeder stands across the truck's width (its own right is +X).
+    auto across_truck = [&] { return (glm::inverse(truck->rotation()) * (me.position() - truck->position())).x; };
+    auto face_and_walk = [&](float yaw_to_truck, double seconds) {
+        me.set_rotation(truck->rotation() * from_euler_degrees({0.0f, yaw_to_truck, 0.0f}));
+        feeder.throttle = 1.0f;
+        driver.run(seconds);
+        feeder.throttle = 0.0f;
+    };
+    face_and_walk(-90.0f, 3.0);  // back at the truck's door
+    EXPECT_GT(across_truck(), 1.3f + feeder.radius - 0.01f) << "through the truck";
+    EXPECT_LT(across_truck(), 1.3f + feeder.radius + 0.1f);
+    face_and_walk(90.0f, 8.0);  // out, past the food, to the animals
+    const SceneObject& paddock = require(engine.find_object("Paddock 4"), "level 4's paddock");
+    const float to_fence = (glm::inverse(paddock.rotation()) * (me.position() - paddock.position())).x;
+    EXPECT_LT(to_fence, -8.2f - feeder.radius + 0.01f) << "into the paddock";
+    EXPECT_GT(to_fence, -8.2f - feeder.radius - 0.1f);
 }
 
 // ---- Skip -------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -137,8 +139,8 @@ TEST_F(GameFrames, EachScreenShowsItsPicturesAsIcons)
     }
 }
 
-// Every picture an image can show and every texture a material can wear has a look: those the
-// scenes build with and those the game's components switch to.
+// Every picture an image can show and every texture a material can wear has a look, and every
+// picture its drawing: those the scenes build with and those the game's components switch to.
 TEST_F(GameFrames, EveryPictureAndTextureOfTheGameHasALook)
 {
     for (const std::string& scene : driver.engine().scenes().names()) {
@@ -161,8 +163,48 @@ TEST_F(GameFrames, EveryPictureAndTextureOfTheGameHasALook)
             if (auto* shop = dynamic_cast<PlayerSelectionController_QZT*>(c))
                 textures.insert(textures.end(), shop->carTextures.begin(), shop->carTextures.end());
         }
-        for (const std::string& p : pictures) EXPECT_TRUE(engine.looks().has_picture(p)) << p;
+        for (const std::string& p : pictures) {
+            EXPECT_TRUE(engine.looks().has_picture(p)) << p;
+            const PictureLook look = engine.looks().picture(p);
+            EXPECT_FALSE(look.role == ImageRole::picture && look.icon == Icon::none) << p << " has no drawing";
+        }
         for (const std::string& t : textures) EXPECT_TRUE(engine.looks().has_texture(t)) << t;
+    }
+}
+
+// The steering wheel turns with the truck's steering, either way, and the stick's knob stands
+// where the truck's steering and throttle put it; no other picture turns.
+TEST_F(GameFrames, TheWheelTurnsAndTheKnobMovesWithTheTrucksInput)
+{
+    struct Restore {
+        ~Restore() { VehicleController::set_control_scheme(0); }
+    } restore;
+    auto control = [this](DrivingControl which) -> const FrameElement* {
+        for (const FrameElement& e : built().elements())
+            if (e.control == which) return &e;
+        return nullptr;
+    };
+    for (const auto& [scheme, which] : {std::pair{2, DrivingControl::wheel}, std::pair{3, DrivingControl::joystick}}) {
+        VehicleController::set_control_scheme(scheme);
+        launch("GAMEPLAY");
+        require(driver.engine().find_object("Driving controls"), "controls").set_active(true);
+        VehicleController& truck = *driver.engine().find_component<VehicleController>();
+        for (const auto& [steering, throttle] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, 1.0f}, std::pair{-1.0f, -0.25f}}) {
+            SCOPED_TRACE("scheme " + std::to_string(scheme) + ", steering " + std::to_string(steering));
+            truck.steering = steering;
+            truck.throttle = throttle;
+            const FrameElement* e = control(which);
+            ASSERT_NE(e, nullptr);
+            if (which == DrivingControl::wheel) {
+                EXPECT_FLOAT_EQ(e->turn, steering * wheel_full_turn);
+                EXPECT_EQ(e->knob, glm::vec2(0.0f));
+            } else {
+                EXPECT_EQ(e->knob, glm::vec2(steering, -throttle));
+                EXPECT_EQ(e->turn, 0.0f);
+            }
+            for (const FrameElement& other : view.elements())
+                EXPECT_TRUE(other.control == which || other.turn == 0.0f) << other.object->name();
+        }
     }
 }
 
@@ -421,6 +463,34 @@ TEST_F(OwnFrames, ATouchLandsOnTheTopmostElementAndTheButtonWhenItCanBeTapped)
     const ScreenRect mapped = FrameView::to_window(view.hit(FrameView::to_canvas(in_window.centre(), window)).element->rect, window);
     EXPECT_NEAR(mapped.min.y, in_window.min.y, 0.01f);
     EXPECT_NEAR(mapped.max.x, in_window.max.x, 0.01f);
+}
+
+// A view kept while its engine gives way to a new one, built where the old one stood, reads the
+// new engine's scene: it never takes the old walk for the new one's.
+TEST(FrameViewAcrossEngines, ANewEngineWhereTheOldOneStoodIsSeenAfresh)
+{
+    testing::TempDir first_folder, second_folder;
+    std::optional<Engine> engine;
+    FrameView view;
+    engine.emplace(EngineConfig{first_folder.path()});
+    engine->create_object("Eye").add<Camera>();
+    engine->create_object("Old").add<Visual>().add(VisualShape::box, glm::vec3(1.0f), Colour{});
+    view.build(*engine);
+    ASSERT_EQ(view.opaque().size(), 1u);
+    Engine* const where = &*engine;
+    engine.reset();
+    engine.emplace(EngineConfig{second_folder.path()});
+    ASSERT_EQ(&*engine, where) << "the test needs the new engine where the old one stood";
+    // As many changes of shape as the old engine had, so that a count from zero would match.
+    engine->create_object("Eye").add<Camera>();
+    engine->create_object("Quiet").add<AudioSource>();
+    view.build(*engine);
+    EXPECT_TRUE(view.opaque().empty()) << "the new engine has nothing to draw";
+    Visual& shown = engine->create_object("New").add<Visual>();
+    shown.add(VisualShape::sphere, glm::vec3(2.0f), Colour{});
+    view.build(*engine);
+    ASSERT_EQ(view.opaque().size(), 1u);
+    EXPECT_EQ(view.opaque()[0].shape, VisualShape::sphere);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include <glm/geometric.hpp>
 
@@ -12,6 +11,7 @@
 #include "garage/camera_garage_controller.h"
 #include "platform/engine.h"
 #include "platform/rigid_body.h"
+#include "support/inspected.h"
 
 namespace wh {
 namespace {
@@ -19,16 +19,7 @@ namespace {
 constexpr const char* no_viewpoints = "No camera positions assigned to CameraGarageController!";
 
 // A number the inspector reads, private fields included.
-double read(PlayDriver& driver, const std::string& path)
-{
-    auto value = driver.inspector().resolve(path);
-    if (auto* why = std::get_if<std::string>(&value)) {
-        ADD_FAILURE() << path << ": " << *why;
-        return 0;
-    }
-    const InspectValue& v = std::get<InspectValue>(value);
-    return v.kind == InspectValue::Kind::integer ? static_cast<double>(v.integer) : v.number;
-}
+double read(PlayDriver& driver, const std::string& path) { return testing::inspected_number(driver, path); }
 
 // The menu with the garage open and its camera started.
 class GarageCamera : public ::testing::Test {
@@ -73,10 +64,10 @@ TEST_F(GarageCamera, ADragTurnsWithTheFingerAndThePitchStopsAtItsLimits)
         {2.0f, 0.0f, 10.0, 15.0},     // "Mouse X" × 250 × 0.02
         {0.0f, 5.0f, 0.0, 3.0},       // a positive "Mouse Y" lowers the pitch: × 120 × 0.02
         {0.0f, -5.0f, 0.0, 15.0},     // a negative one raises it
-        {0.0f, 100.0f, 0.0, -20.0},   // no lower than the lowest pitch
-        {0.0f, 1.0f, 0.0, -20.0},
-        {0.0f, -100.0f, 0.0, 80.0},   // no higher than the highest
-        {-1.0f, -1.0f, -5.0, 80.0},
+        {0.0f, 100.0f, 0.0, camera->yMinLimit},   // no lower than the lowest pitch the scene sets
+        {0.0f, 1.0f, 0.0, camera->yMinLimit},
+        {0.0f, -100.0f, 0.0, camera->yMaxLimit},  // no higher than the highest
+        {-1.0f, -1.0f, -5.0, camera->yMaxLimit},
     };
     frame(true, 0.0f, 0.0f);  // the finger goes down
     for (const Step& s : steps) {

@@ -1,5 +1,6 @@
 // Physics: trigger contacts as the game code hears them, placing for the runner, the driving
-// model and the follow camera.
+// model and the follow camera; what solid things do to someone on foot, and to the view behind
+// them.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include "platform/engine.h"
 #include "platform/follow_camera.h"
 #include "platform/rigid_body.h"
+#include "platform/third_person_camera.h"
 #include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 #include "support/temp_dir.h"
 
 namespace wh {
@@ -541,6 +544,184 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveTheTargetLookingAtIt)
     engine.frame(1.0 / 60);
     EXPECT_EQ(engine.log().error_count(), 1u);
     EXPECT_EQ(rig.position(), eye);
+}
+
+// ---- On foot ------------------------------------------------------------------------------
+
+class OnFootTest : public PhysicsTest {
+protected:
+    // A walker at `at`, facing `yaw` degrees (0: +Z).
+    Walker& walker(glm::vec3 at = {0, 0, 0}, float yaw = 0.0f)
+    {
+        SceneObject& o = engine.create_object("walker");
+        o.set_position(at);
+        o.set_rotation(from_euler_degrees({0, yaw, 0}));
+        return o.add<Walker>();
+    }
+    // A solid (or trigger) box of `size` standing on the ground at `at`, turned `yaw` degrees.
+    Collider& box(glm::vec3 at, glm::vec3 size, float yaw = 0.0f, bool trigger = false, SceneObject* parent = nullptr)
+    {
+        SceneObject& o = engine.create_object("box", parent);
+        o.set_position(at);
+        o.set_rotation(from_euler_degrees({0, yaw, 0}));
+        Collider& c = o.add<Collider>();
+        c.size = size;
+        c.center = {0, size.y * 0.5f, 0};
+        c.trigger = trigger;
+        return c;
+    }
+    // `seconds` of frames, one physics step each, holding the walker's input.
+    void walk(Walker& w, float throttle, float steering, double seconds)
+    {
+        w.throttle = throttle;
+        w.steering = steering;
+        steps(static_cast<int>(std::lround(seconds / step)));
+        w.throttle = w.steering = 0.0f;
+    }
+};
+
+// A wall across the walker's way stops its body at the wall's face, turned however the wall
+// stands; a wall met at a slant lets it slide along. Triggers and what it carries never stop it.
+TEST_F(OnFootTest, ASolidStopsTheWalkersBodyWhereTheSolidStandsAtAnyAngle)
+{
+    struct Case {
+        const char* name;
+        float wall_yaw;  // degrees; 90 runs the wall along X, across a walk along +Z
+        float walk_yaw;
+        bool slides;     // it gets along the wall, not only up to it
+    };
+    const Case cases[] = {
+        {"square on", 90.0f, 0.0f, false},
+        {"the wall turned 45 degrees, walked into square on", 135.0f, 45.0f, false},
+        {"the wall turned 30 degrees, walked into on a slant", 120.0f, 0.0f, true},
+    };
+    // Side by side, each a walker with a wall 5 m ahead along its heading.
+    std::vector<std::pair<Walker*, SceneObject*>> played;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const glm::vec3 at{100.0f * static_cast<float>(i), 0, 0};
+        Walker& w = walker(at, cases[i].walk_yaw);
+        const glm::vec3 ahead = w.object().rotation() * glm::vec3(0, 0, 1);
+        played.emplace_back(&w, &box(at + ahead * 5.0f, {0.4f, 1.2f, 20.0f}, cases[i].wall_yaw).object());
+    }
+    steps(1);  // the walls join physics
+    for (auto& [w, wall] : played) w->throttle = 1.0f;
+    steps(180);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& [w, wall] = played[i];
+        const glm::vec3 from_wall = w->object().position() - wall->position();
+        const float gap = std::abs(glm::dot(from_wall, wall->rotation() * glm::vec3(1, 0, 0)));
+        EXPECT_GE(gap, w->radius + 0.2f - 1e-3f) << "through the wall";
+        EXPECT_LT(gap, w->radius + 0.2f + 0.1f) << "stopped short of it";
+        const float slid = std::abs(glm::dot(from_wall, wall->rotation() * glm::vec3(0, 0, 1)));
+        if (cases[i].slides) EXPECT_GT(slid, 3.0f);
+        else EXPECT_LT(slid, 0.1f);
+    }
+
+    // Walked through: a trigger in the way, and a solid it carries itself.
+    Walker& w = walker({0, 0, -100});
+    box({0, 0, -97}, {4, 2, 0.4f}, 0.0f, true);
+    box({0, 0, -99.5f}, {0.4f, 0.4f, 0.4f}, 0.0f, false, &w.object());
+    steps(1);
+    walk(w, 1, 0, 2);
+    EXPECT_NEAR(w.object().position().z, -92.0f, 0.01f);
+}
+
+// A walker set down inside a solid walks out of it; it only may not walk into one.
+TEST_F(OnFootTest, AWalkerInsideASolidWalksOut)
+{
+    Walker& w = walker();
+    box({0, 0, 0}, {2, 2, 2});
+    steps(1);
+    walk(w, 1, 0, 1);
+    EXPECT_NEAR(w.object().position().z, 4.0f, 0.01f);
+    walk(w, -1, 0, 1);
+    EXPECT_NEAR(w.object().position().z, 1.0f + w.radius, 0.07f) << "back in is walking into it";
+}
+
+// While anything it is held by is on, it neither walks nor turns, whatever its input.
+TEST_F(OnFootTest, AHeldWalkerStands)
+{
+    Walker& w = walker();
+    SceneObject& panel = engine.create_object("pause panel");
+    w.held_by.push_back(&panel);
+    walk(w, 1, 1, 1);
+    EXPECT_EQ(w.object().position(), glm::vec3(0.0f));
+    EXPECT_NEAR(euler_degrees(w.object().rotation()).y, 0.0f, 1e-4f);
+    panel.set_active(false);
+    walk(w, 1, 0, 1);
+    EXPECT_NEAR(w.object().position().z, 4.0f, 0.01f);
+}
+
+// The line of sight meets a solid where it enters it, grown by the clearance, turned as it stands.
+TEST_F(OnFootTest, TheFirstSolidOnASegmentIsWhereItEntersIt)
+{
+    box({0, 0, 5}, {10, 2, 2}, 90.0f);  // turned: 2 wide along X, 10 along Z, from z = 0 to 10
+    Collider& sphere = collider("ball", Shape::sphere, false, {20, 1, 0});
+    sphere.radius = 1.0f;
+    box({-20, 0, 0}, {2, 2, 2}, 0.0f, true);  // a trigger: never in the way
+    SceneObject& mine = engine.create_object("mine");
+    box({0, 0, -10}, {2, 2, 2}, 0.0f, false, &mine);
+    steps(1);
+    const Physics& physics = engine.physics();
+    struct Case {
+        glm::vec3 from, to;
+        float clearance;
+        float first;
+    };
+    const Case cases[] = {
+        {{-10, 1, 5}, {10, 1, 5}, 0.0f, 0.45f},    // across the box's 2 m
+        {{-10, 1, 5}, {10, 1, 5}, 0.5f, 0.425f},   // half a metre sooner
+        {{-10, 1, 12}, {10, 1, 12}, 0.0f, 1.0f},   // past its end
+        {{-10, 1, 10.4f}, {10, 1, 10.4f}, 0.5f, 0.425f},  // past its end, not past its clearance
+        {{20, 1, -10}, {20, 1, 10}, 0.0f, 0.45f},  // through the ball
+        {{-20, 1, -5}, {-20, 1, 5}, 0.0f, 1.0f},   // through the trigger
+        {{0, 1, 1}, {0, 3, 1}, 0.0f, 0.0f},        // from inside: at once
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(physics.first_solid(nullptr, c.from, c.to, c.clearance), c.first, 1e-4f)
+            << c.from.x << "," << c.from.z << " clearance " << c.clearance;
+    EXPECT_LT(physics.first_solid(nullptr, {-5, 1, -10}, {5, 1, -10}, 0.0f), 1.0f);
+    EXPECT_EQ(physics.first_solid(&mine, {-5, 1, -10}, {5, 1, -10}, 0.0f), 1.0f) << "its own box";
+}
+
+// The view behind someone on foot rises over a solid behind them at once, keeps the line of sight
+// clear, and settles back down once the way is clear; a turn swings it round gradually.
+TEST_F(OnFootTest, TheViewBehindRisesOverWhatStandsBehindAndComesRoundOnATurn)
+{
+    Walker& w = walker();
+    SceneObject& eye = engine.create_object("view", &w.object());
+    ThirdPersonCamera& view = eye.add<ThirdPersonCamera>();
+    view.target = &w.object();
+    Collider& truck = box({0, 0, -4}, {6, 3.5f, 2.6f});  // across the way back
+    steps(2);
+    const glm::vec3 aim{0, view.aim_height, 0};
+    auto pitch = [&] { return glm::degrees(std::asin(glm::normalize(eye.position() - aim).y)); };
+    auto sees = [&] {
+        const glm::vec3 looking = eye.rotation() * glm::vec3(0, 0, 1);
+        return glm::dot(looking, glm::normalize(w.object().position() + glm::vec3(0, view.aim_height, 0) -
+                                               eye.position())) > 0.9999f;
+    };
+    EXPECT_GT(pitch(), view.pitch + 1.0f) << "over the truck";
+    EXPECT_EQ(engine.physics().first_solid(&w.object(), aim, eye.position(), view.clearance), 1.0f);
+    EXPECT_TRUE(sees());
+    EXPECT_NEAR(eye.position().z, -std::cos(glm::radians(pitch())) * view.distance, 1e-3f) << "straight behind";
+
+    truck.object().set_active(false);
+    steps(3);
+    EXPECT_GT(pitch(), view.pitch + 1.0f) << "no jump down";
+    steps(120);
+    EXPECT_NEAR(pitch(), view.pitch, 0.1f) << "settled back to its own height";
+
+    // Turned round on the spot in one frame: it comes round behind over the next few.
+    w.object().set_rotation(from_euler_degrees({0, 90, 0}));
+    steps(1);
+    EXPECT_LT(eye.position().x, -0.1f);
+    EXPECT_GT(eye.position().x, -view.distance * 0.5f) << "not all at once";
+    EXPECT_TRUE(sees());
+    steps(180);
+    EXPECT_NEAR(eye.position().z, 0.0f, 0.05f);
+    EXPECT_LT(eye.position().x, -view.distance * 0.8f);
 }
 
 }  // namespace

@@ -1,24 +1,34 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include "support/killed_child.h"
+#include "support/small_disk.h"
 
 namespace wh {
 namespace {
@@ -517,6 +527,136 @@ TEST_P(BusyStoreTest, WritesItRefusesAreHeldBackNotLost)
 
 INSTANTIATE_TEST_SUITE_P(Retries, BusyStoreTest, ::testing::ValuesIn(retries),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A full disk, a store held busy: what the game was told of is saved, or named at exit ----
+//
+// The full disks are small tmpfs mounts (SmallDisk), skipped where the test may not mount. Each
+// case makes 1,200 coin writes of 5 (add_int, what a coin pick-up does), with the trouble coming
+// after the first `writes_before`, and ends with the store's exit.
+enum class Trouble {
+    none,                    // only the game's own WAL, on a small disk
+    disk_filled,             // another program fills the disk and never frees it
+    disk_filled_then_freed,  // ... and frees it a moment into the game's exit
+    busy,                    // another program holds a write transaction past the exit
+    busy_then_released,      // ... and ends it a moment into the game's exit
+};
+
+struct StoreFault {
+    const char* name;
+    const char* disk;  // a tmpfs size; nullptr: the test's own folder
+    Trouble trouble;
+    int writes_before;
+    bool saved;  // every coin stored at exit; else the exit's line names the keys
+};
+
+void PrintTo(const StoreFault& f, std::ostream* out) { *out << f.name; }
+
+const StoreFault store_faults[] = {
+    {"own_wal_on_a_1_MB_disk", "1m", Trouble::none, 0, true},
+    {"own_wal_on_a_2_MB_disk", "2m", Trouble::none, 0, true},
+    // The WAL starts over in the room it already has.
+    {"disk_filled_after_100_writes_never_freed", "2m", Trouble::disk_filled, 100, true},
+    {"disk_full_before_the_first_write_never_freed", "1m", Trouble::disk_filled, 0, false},
+    {"disk_full_then_freed_during_the_exit", "1m", Trouble::disk_filled_then_freed, 0, true},
+    // Each write it refuses waits a few milliseconds for it: a few suffice.
+    {"busy_past_the_exit", nullptr, Trouble::busy, 1195, false},
+    {"busy_until_a_moment_into_the_exit", nullptr, Trouble::busy_then_released, 1195, true},
+};
+
+class StoreFaultTest : public PreferenceStoreTest, public ::testing::WithParamInterface<StoreFault> {};
+
+TEST_P(StoreFaultTest, WhatTheGameWasToldOfIsSavedOrNamedAtExit)
+{
+    constexpr int writes = 1200;
+    const StoreFault& fault = GetParam();
+    std::optional<wh::testing::SmallDisk> disk;
+    if (fault.disk != nullptr) {
+        disk.emplace(fault.disk);
+        if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+        file_ = disk->path() / "data" / "prefs.db";
+    }
+    auto store = std::make_unique<PreferenceStore>(file_, log_);
+    ASSERT_TRUE(store->saves_to_disk());
+    std::optional<Holder> holder;
+    std::int32_t coins = 0;
+    for (int i = 0; i < writes; ++i) {
+        if (i == fault.writes_before) {
+            if (disk && fault.trouble != Trouble::none) disk->fill();
+            if (fault.trouble == Trouble::busy || fault.trouble == Trouble::busy_then_released) holder.emplace(file_);
+            store->set_string("Truck", "red");
+        }
+        coins = store->add_int("Coins", 5);
+    }
+    EXPECT_EQ(coins, 5 * writes);
+    EXPECT_EQ(store->get_int("Coins"), coins);  // read back as written, saved or not
+
+    // Another program lets go a moment after the exit has begun.
+    std::thread letting_go;
+    if (fault.trouble == Trouble::disk_filled_then_freed || fault.trouble == Trouble::busy_then_released) {
+        letting_go = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (disk) disk->free();
+            if (holder) holder->release();
+        });
+    }
+    const std::size_t lines_before_exit = log_.lines().size();
+    const std::vector<std::string> unsaved = store->save_before_exit();
+    // Asked again with nothing written since (the window asks after the runner has), the
+    // answer stands, and the closing store says nothing more.
+    EXPECT_EQ(store->save_before_exit(), unsaved);
+    store.reset();
+    if (letting_go.joinable()) letting_go.join();
+    holder.reset();
+    if (disk) disk->free();
+
+    std::vector<std::string> exit_errors;
+    for (std::size_t i = lines_before_exit; i < log_.lines().size(); ++i)
+        if (log_.lines()[i].level == LogLevel::error) exit_errors.push_back(log_.lines()[i].text);
+    Log reopened_log;
+    PreferenceStore reopened(file_, reopened_log);
+    if (fault.saved) {
+        EXPECT_EQ(reopened.get_int("Coins"), coins);
+        EXPECT_THAT(exit_errors, ::testing::IsEmpty());
+        EXPECT_THAT(unsaved, ::testing::IsEmpty());
+    } else {
+        EXPECT_THAT(unsaved, ::testing::ElementsAre("Coins", "Truck"));
+        ASSERT_EQ(exit_errors.size(), 1u);
+        EXPECT_THAT(exit_errors[0], ::testing::StartsWith("preferences: could not save \"Coins\", \"Truck\" to " +
+                                                          file_.string() + " before exit ("));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, ::testing::ValuesIn(store_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A kill at any moment while the very first store is made: the next start finds no store or a
+// whole one, never something it would keep aside as damaged.
+TEST_F(PreferenceStoreTest, KillWhileTheFirstStoreIsMadeLeavesNothingToKeepAside)
+{
+    std::mt19937 random(19);
+    for (int trial = 0; trial < 100; ++trial) {
+        const fs::path file = dir_ / ("trial" + std::to_string(trial)) / "prefs.db";
+        wh::testing::KilledChild child([&](const std::function<void()>& ready) {
+            ready();
+            Log log;
+            PreferenceStore store(file, log);
+            store.set_int("Made", 1);
+            _exit(0);
+        });
+        ASSERT_TRUE(child.started());
+        // Making a store takes a few milliseconds; the kills spread over them.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        child.kill();
+
+        Log log;
+        PreferenceStore store(file, log);
+        store.set_int("Made", 2);
+        EXPECT_EQ(log.error_count(), 0u) << "trial " << trial << ": "
+                                         << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_THAT(kept_aside(file.parent_path()), ::testing::IsEmpty()) << "trial " << trial;
+        EXPECT_EQ(store.get_int("Made"), 2);
+    }
+}
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierKeptFile)
 {

@@ -178,7 +178,7 @@ const Command::Body odd_commands[] = {
     Walk{1, -1, max_seconds}, Walk{-0.0, 0.30000001192092896, 0},
     Background{}, Foreground{},
     Pref{"key with blanks", INT32_MIN}, Pref{"k\"ey\\", ""}, Pref{"username", "a\0b\xff\xc3"s}, Pref{"3", "3"},
-    Pref{"#", INT32_MAX},
+    Pref{"#", INT32_MAX}, Pref{"", 0}, Pref{"a=b", -1}, Pref{"line\nbreak\xff", "v"},
     DeviceMemory{0}, DeviceMemory{INT32_MAX},
     LoadTime{0.000001}, LoadTime{max_seconds},
     Network{true}, Network{false},
@@ -234,7 +234,7 @@ TEST(ScenarioScript, AMalformedLineComesBackWithTheLinesBeforeIt)
     const Case cases[] = {
         {"bogus\nrun 1", {}, 1, "unknown command \"bogus\""},
         {"run 1\n# note\n\nframes 2  # two\nrun x\nrun 3", {{1, "run 1", scenario::Run{1}}, {4, "frames 2  # two", Frames{2}}}, 5,
-         "run: SECONDS \"x\" is not a number"},
+         "run: SECONDS \"x\" is not a number (numbers are decimal, no exponent)"},
         {"\xEF\xBB\xBF" "ads fill off banner\r\nclick \xFF\r\n", {{1, "ads fill off banner", AdsFill{false, "banner"}}}, 2,
          "the line is not valid UTF-8"},
     };
@@ -302,6 +302,7 @@ TEST(ScenarioScript, RejectsMalformedLinesNamingTheProblem)
         {"expect scene ==", 1, "expect: missing VALUE"},
         {"run 1\r\nrun abc\r\n", 2, "run: SECONDS \"abc\" is not a number"},
         {"run 1e3", 1, "is not a number"},
+        {"run 1e308", 1, "run: SECONDS \"1e308\" is not a number (numbers are decimal, no exponent)"},
         {"run 0x10", 1, "is not a number"},
         {"run -0.5", 1, "run: SECONDS must not be negative"},
         {"run 123456789012345678901234567890", 1, "is out of range"},
@@ -415,7 +416,8 @@ TEST(ScenarioScript, QuoteEscapesWhatCouldBreakALineAndReadsBack)
 
 TEST(ScenarioScript, ErrorPrintsFileAndLine)
 {
-    EXPECT_EQ(error_of("run 1\nrun x"), "t.scn:2: run: SECONDS \"x\" is not a number");
+    EXPECT_EQ(error_of("run 1\nrun x"),
+              "t.scn:2: run: SECONDS \"x\" is not a number (numbers are decimal, no exponent)");
     EXPECT_EQ(error_of("dance"), "t.scn:1: unknown command \"dance\"");
 }
 

@@ -70,65 +70,95 @@ std::optional<int> whole_number(std::string_view text, int low, int high)
 
 }  // namespace
 
-std::optional<CommandLine> parse_command_line(int argc, char** argv)
+void plug_closed_standard_streams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int plug = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (plug > fd) {
+            ::dup2(plug, fd);
+            ::close(plug);
+        }
+    }
+}
+
+std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string& why)
 {
     CommandLine line;
-    bool fps_given = false;
-    bool window_only = false;  // one of the window's options was given
+    std::string fps_given;     // the --fps given, for the message that it is headless only
+    std::string window_only;   // the first of the window's options given
+    auto fail = [&why](std::string message) {
+        why = std::move(message);
+        return std::nullopt;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool has_value = i + 1 < argc;
+        // The option's value, or nullptr (the message said so) when none follows.
+        auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            why = std::string(arg) + " needs a value";
+            return nullptr;
+        };
         if (arg == "--help") {
             line.help = true;
             return line;
         } else if (arg == "--headless") {
             line.headless = true;
-        } else if (arg == "--record" && has_value) {
-            line.record = argv[++i];
-            window_only = true;
-        } else if (arg == "--screenshot-at" && i + 2 < argc) {
+        } else if (arg == "--record") {
+            const char* file = value();
+            if (file == nullptr) return std::nullopt;
+            line.record = file;
+            if (window_only.empty()) window_only = arg;
+        } else if (arg == "--screenshot-at") {
+            if (i + 2 >= argc) return fail("--screenshot-at needs SECONDS and a PNG file");
             const std::string_view text = argv[++i];
             double seconds = -1.0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
             if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0.0) || seconds > 1e6)
-                return std::nullopt;
+                return fail("--screenshot-at " + std::string(text) + ": SECONDS of the game's clock is 0..1000000");
             line.screenshots.push_back({seconds, argv[++i]});
-            window_only = true;
-        } else if (arg == "--size" && has_value) {
-            const std::string_view text = argv[++i];
+            if (window_only.empty()) window_only = arg;
+        } else if (arg == "--size") {
+            const char* given = value();
+            if (given == nullptr) return std::nullopt;
+            const std::string_view text = given;
             const std::size_t x = text.find('x');
-            if (x == std::string_view::npos) return std::nullopt;
-            const auto w = whole_number(text.substr(0, x), 160, 16384);
-            const auto h = whole_number(text.substr(x + 1), 120, 16384);
-            if (!w || !h) return std::nullopt;
+            const auto w = x == std::string_view::npos ? std::nullopt : whole_number(text.substr(0, x), 160, 16384);
+            const auto h = x == std::string_view::npos ? std::nullopt : whole_number(text.substr(x + 1), 120, 16384);
+            if (!w || !h)
+                return fail("--size " + std::string(text) + ": the width is 160..16384 and the height 120..16384");
             line.width = *w;
             line.height = *h;
-            window_only = true;
-        } else if (arg == "--script" && has_value) {
-            line.script = argv[++i];
-        } else if (arg == "--scene" && has_value) {
-            line.scene = argv[++i];
-        } else if (arg == "--data-dir" && has_value) {
-            line.data_dir = argv[++i];
-        } else if (arg == "--fps" && has_value) {
-            const std::string_view text = argv[++i];
-            int fps = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
-            if (error != std::errc() || end != text.data() + text.size() || fps <= 0 || fps > 1000) return std::nullopt;
-            line.fps = fps;
-            fps_given = true;
+            if (window_only.empty()) window_only = arg;
+        } else if (arg == "--script" || arg == "--scene" || arg == "--data-dir") {
+            const char* given = value();
+            if (given == nullptr) return std::nullopt;
+            if (arg == "--script") line.script = given;
+            else if (arg == "--scene") line.scene = given;
+            else line.data_dir = given;
+        } else if (arg == "--fps") {
+            const char* given = value();
+            if (given == nullptr) return std::nullopt;
+            const std::string_view text = given;
+            const auto fps = whole_number(text, 1, 1000);
+            if (!fps) return fail("--fps " + std::string(text) + ": frames a second, a whole number 1..1000");
+            line.fps = *fps;
+            fps_given = "--fps " + std::string(text);
         } else {
-            return std::nullopt;
+            return fail("unknown option " + std::string(arg));
         }
     }
     // The window's options mean nothing headless, and the window keeps 60 steps a second.
-    if (line.headless ? window_only : fps_given) return std::nullopt;
+    if (line.headless && !window_only.empty()) return fail(window_only + " is the window's: not with --headless");
+    if (!line.headless && !fps_given.empty()) return fail(fps_given + ": only with --headless (the window keeps 60 steps a second)");
     return line;
 }
 
-int print_usage()
+int print_usage(const std::string& why)
 {
-    std::fwrite(program_usage.data(), 1, program_usage.size(), stderr);
+    // The option may hold anything: escaped, the message stays one line.
+    const std::string text = "wildhaul: " + scenario::escape_controls(why) + "\n" + std::string(program_usage);
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return 2;
 }
 
@@ -162,8 +192,18 @@ int play_headless(const CommandLine& line, const scenario::Script& script)
     runner.data_dir = line.data_dir;
     runner.fps = line.fps;
     runner.scene = line.scene;
-    const int status = run_scenario(script, runner);
-    std::fflush(stdout);
+    return flush_output(run_scenario(script, runner));
+}
+
+int flush_output(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "wildhaul: could not write the run's output (%s)\n",
+                     flushed ? "a write failed" : std::strerror(error));
+        return 2;
+    }
     return status;
 }
 

@@ -38,12 +38,19 @@ struct CommandLine {
     int height = 720;
 };
 
-// The command line, or nullopt when it is not one wildhaul takes (the caller prints the usage).
-std::optional<CommandLine> parse_command_line(int argc, char** argv);
+// A standard stream the caller closed would go to the first file the game opens (the data
+// folder's lock file), and the run's output into it. Called first thing, it puts /dev/null in
+// each closed one's place, opened the wrong way round, so using it still fails as on a closed one.
+void plug_closed_standard_streams();
 
-// Each prints its text and returns the exit status that goes with it: 2 for the usage after a
-// bad command line, 0 for --help (the usage and the scenario language's commands).
-int print_usage();
+// The command line, or nullopt when it is not one wildhaul takes: `why` then names the option
+// and what it takes ("--size 10x10: the width is 160..16384 and the height 120..16384"),
+// and the caller prints the usage with it.
+std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string& why);
+
+// Each prints its text and returns the exit status that goes with it: 2 for `why` and the usage
+// after a bad command line, 0 for --help (the usage and the scenario language's commands).
+int print_usage(const std::string& why);
 int print_help();
 
 // The script to play, or the built-in demo when none is named: parsed, a malformed line kept as
@@ -53,5 +60,9 @@ std::optional<scenario::Script> read_scenario(const CommandLine& line);
 
 // Plays `script` headless as the command line says; the runner's exit status.
 int play_headless(const CommandLine& line, const scenario::Script& script);
+
+// Flushes a run's output: `status` when all of it was written, else 2 with the reason on
+// standard error (a pass nobody could read is no pass).
+int flush_output(int status);
 
 }  // namespace wh

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/command_line.h"
@@ -50,8 +51,10 @@ int open_window(char**)
 
 int main(int argc, char** argv)
 {
-    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv);
-    if (!line) return wh::print_usage();
+    wh::plug_closed_standard_streams();
+    std::string why;
+    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
+    if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
     if (!line->headless) return open_window(argv);
     const std::optional<wh::scenario::Script> script = wh::read_scenario(*line);

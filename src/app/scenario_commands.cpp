@@ -137,7 +137,8 @@ constexpr std::tuple rows{
 
     // The world.
     Row<Pref>{{"pref", "pref KEY INT | pref KEY \"TEXT\"", as_played},
-              [](Arguments& in, Pref& c) { return in.name(c.key, "KEY") && in.int_or_text(c.value); },
+              // A store key is any text, the empty one too (`pref "" 1`): a recording of any store replays.
+              [](Arguments& in, Pref& c) { return in.text(c.key, "KEY") && in.int_or_text(c.value); },
               [](Line& out, const Pref& c) {
                   out.name(c.key);
                   if (const auto* number = std::get_if<std::int32_t>(&c.value))

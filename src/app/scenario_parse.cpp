@@ -103,7 +103,7 @@ bool Arguments::number(double& out, std::string_view what)
     case NumberResult::out_of_range: return fail(std::string(what) + " " + shown(w->text) + " is out of range");
     case NumberResult::malformed: break;
     }
-    return fail(std::string(what) + " " + shown(w->text) + " is not a number");
+    return fail(std::string(what) + " " + shown(w->text) + " is not a number (numbers are decimal, no exponent)");
 }
 
 bool Arguments::duration(double& out, std::string_view what)

@@ -153,6 +153,9 @@ private:
         // A malformed line stops the script there, after everything before it has run.
         if (!halt && script_.error) halt = scenario::to_string(*script_.error);
         if (halt) emit(*halt);
+        // Writes a full or busy store held back are tried now, so a line naming what is lost
+        // comes before the summary and counts.
+        engine_.prefs().save_before_exit();
         bool unexpected = false;
         const auto& lines = engine_.log().lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -650,7 +653,9 @@ PlayDriver& ScenarioRun::driver() { return runner_->driver(); }
 void print_refusal(const DataFolderInUse& refused, std::FILE* out)
 {
     // Another game holds the folder: this one has opened and changed nothing, and plays nothing.
-    std::fprintf(out, "%s\n0 passed, 0 failed\n", refused.what());
+    // The message names the folder, which can hold anything: escaped like every other line.
+    const std::string message = scenario::escape_controls(refused.what()) + "\n0 passed, 0 failed\n";
+    std::fwrite(message.data(), 1, message.size(), out);
 }
 
 int run_scenario(const scenario::Script& script, const RunnerOptions& options)
@@ -672,6 +677,7 @@ int run_scenario(const scenario::Script& script, const RunnerOptions& options)
         } else {
             return std::get<ScenarioRun::Done>(need).status;
         }
+        if (options.shown) options.shown(run->driver());
     }
 }
 

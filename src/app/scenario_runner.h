@@ -37,6 +37,9 @@ struct RunnerOptions {
     std::FILE* out = stdout;
     // After each command that played, in script order (a recorder writes down what it did).
     std::function<void(const scenario::Command&)> played;
+    // run_scenario's loop: after each frame it played and each tap it landed, the game as a
+    // player would see it now (a test watches the screens).
+    std::function<void(PlayDriver&)> shown;
 };
 
 class ScenarioRun {

@@ -2,6 +2,7 @@
 // (command_line.h gives the options). It takes --headless too, and then plays as wildhaul does.
 
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/window/window_app.h"
@@ -17,6 +18,7 @@ wh::window::WindowOptions window_options(const wh::CommandLine& line)
     window.width = line.width;
     window.height = line.height;
     window.record = line.record;
+    if (line.script) window.script_file = *line.script;
     for (const wh::CommandLine::Screenshot& shot : line.screenshots)
         window.screenshots.push_back({shot.seconds, shot.file});
     return window;
@@ -26,8 +28,10 @@ wh::window::WindowOptions window_options(const wh::CommandLine& line)
 
 int main(int argc, char** argv)
 {
-    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv);
-    if (!line) return wh::print_usage();
+    wh::plug_closed_standard_streams();
+    std::string why;
+    const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
+    if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
     // The player plays: progress is kept in their own data folder.
     if (!line->headless && !line->script) return wh::window::run_window(window_options(*line));
@@ -36,7 +40,5 @@ int main(int argc, char** argv)
     if (line->headless) return wh::play_headless(*line, *script);
     wh::window::WindowOptions window = window_options(*line);
     window.script = &*script;
-    const int status = wh::window::run_window(window);
-    std::fflush(stdout);
-    return status;
+    return wh::flush_output(wh::window::run_window(window));
 }

@@ -1,17 +1,25 @@
 #include "content/animalfood_scene.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "ads/call_ads.h"
 #include "content/figures.h"
 #include "content/scene_kit.h"
 #include "feeding/aniamlfood.h"
 #include "feeding/animalfoodplayer.h"
+#include "feeding/food_gathered.h"
 #include "feeding/multi_trigger_swap.h"
+#include "feeding/on_foot_controls.h"
+#include "level/next_stop.h"
 #include "platform/audio_source.h"
-#include "platform/follow_camera.h"
+#include "platform/third_person_camera.h"
 #include "platform/walker.h"
 
 namespace wh::content {
@@ -37,7 +45,7 @@ struct FeedingLevel {
 // Each level is its own stretch of country, 2 km from the next, so no two are ever drawn together.
 constexpr std::array<FeedingLevel, 5> levels{{
     {{{0.0f, 0.0f, 0.0f}, 0.0f}, 180.0f, 175.0f, Beast::zebra,
-     "Walk to your truck, drive the grass out to the zebras and hand it out on foot.", "OK"},
+     "Walk to your truck, drive the grass out to the zebras and hand it out on foot.", "Start walking"},
     {{{2000.0f, 0.0f, 0.0f}, 90.0f}, 220.0f, 215.0f, Beast::elephant, "Drive the hay out to the elephants.",
      "Start engine"},
     {{{4000.0f, 0.0f, 0.0f}, 180.0f}, 200.0f, 195.0f, Beast::giraffe,
@@ -50,7 +58,7 @@ constexpr std::array<FeedingLevel, 5> levels{{
 
 constexpr float ground_size = 1000.0f;
 constexpr glm::vec3 arrival_size{14.0f, 6.0f, 6.0f};
-constexpr float herd_side = 24.0f;  // the animals stand this far right of the road's middle
+constexpr float herd_side = 28.0f;  // the animals stand this far right of the road's middle, fenced off the food
 
 // The food on foot, as (along, side) from where the truck stands: grass in level 0, cow grass in
 // level 2, mixed feed in level 4, each within a short walk of the truck's door.
@@ -82,8 +90,18 @@ constexpr glm::vec3 pickup_size{0.9f, 0.6f, 0.9f};
 // feeding walker steps out of the truck's door (the truck's right side) facing the field.
 constexpr Spot opening_walker{0.0f, 16.0f};
 constexpr glm::vec3 door{4.0f, 0.0f, 0.5f};
-constexpr glm::vec3 walker_view{0.0f, 4.5f, -8.0f};
 constexpr glm::vec3 collector_size{1.8f, 2.0f, 1.8f};
+// The opening walk's reach: wider than the farmer's body (Walker::radius), so it meets the
+// truck he stands against.
+constexpr glm::vec3 reach_size{1.2f, 2.0f, 1.2f};
+
+// What stops someone on foot: the trailer (the truck's own box is the rig's), the paddock's
+// fence and the animals in it, the trees' trunks.
+constexpr glm::vec3 trailer_box{2.6f, 3.1f, 9.9f};
+constexpr glm::vec3 trailer_box_centre{0.0f, 1.55f, 0.6f};  // over the bed and the hitch, up to the truck
+constexpr float fence_thickness = 0.4f;
+constexpr float fence_height = 1.2f;
+constexpr glm::vec3 beast_box{2.2f, 2.6f, 4.2f};
 
 constexpr Colour checkpoint_glow = Colour::hex(0xFFD23F, 0.6f);
 constexpr Colour hay = Colour::hex(0xD9B44A);
@@ -101,25 +119,104 @@ SceneObject& on_road(Engine& engine, std::string name, SceneObject* parent, int 
     return content::on_road(engine, std::move(name), parent, level(k).start, along, side, active);
 }
 
-// The ground, the road, the trees along it and the paddock the animals stand in.
-void country(Engine& engine, SceneObject& root, int k)
+// A solid box on `o`, `centre` in its frame: it turns with the object for whoever walks into it.
+void solid(SceneObject& o, const glm::vec3& size, const glm::vec3& centre)
+{
+    Collider& c = o.add<Collider>();
+    c.size = size;
+    c.center = centre;
+}
+
+// The ground, the road, the trees along it and the paddock the animals stand in; returns the herd.
+SceneObject& country(Engine& engine, SceneObject& root, int k)
 {
     const float end = level(k).arrival_at + 60.0f;
     const float middle = end * 0.5f - 20.0f;
     ground_and_road(engine, root, level(k).start, k, middle, end + 40.0f, ground_size);
-    Visual& trees = on_road(engine, numbered("Trees", k), &root, k, 0.0f).add<Visual>();
+    SceneObject& grove = on_road(engine, numbered("Trees", k), &root, k, 0.0f);
+    Visual& trees = grove.add<Visual>();
     int i = 0;
-    for (float along = 30.0f; along < end; along += 40.0f, ++i)
-        tree_figure(trees, {-(18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along},
-                    8.0f + static_cast<float>(i % 3));
-    // The paddock: a fence round the herd, beyond the field.
+    for (float along = 30.0f; along < end; along += 40.0f, ++i) {
+        const glm::vec3 at{-(18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along};
+        const float height = 8.0f + static_cast<float>(i % 3);
+        tree_figure(trees, at, height);
+        solid(grove, {0.6f, height * 0.4f, 0.6f}, at + glm::vec3(0.0f, height * 0.2f, 0.0f));
+    }
+    // The paddock: a fence round the herd, beyond the field. Each animal of the herd is an object
+    // of its own, so that what a view shows of one can be told; the fence and the animals stop
+    // whoever walks into them.
     const float herd_at = level(k).field_at + 6.0f;
-    Visual& paddock = on_road(engine, numbered("Paddock", k), &root, k, herd_at, herd_side).add<Visual>();
-    for (float x : {-8.0f, 8.0f}) paddock.add(VisualShape::box, {0.2f, 1.2f, 20.0f}, fence, {x, 0.6f, 0.0f});
-    for (float z : {-10.0f, 10.0f}) paddock.add(VisualShape::box, {16.0f, 1.2f, 0.2f}, fence, {0.0f, 0.6f, z});
-    for (int a = 0; a < 3; ++a)
-        beast_figure(paddock, level(k).beast,
-                     {-4.5f + 4.5f * static_cast<float>(a), 0.0f, -4.0f + 3.0f * static_cast<float>(a % 2)});
+    SceneObject& paddock = on_road(engine, numbered("Paddock", k), &root, k, herd_at, herd_side);
+    Visual& rails = paddock.add<Visual>();
+    for (float x : {-8.0f, 8.0f}) {
+        rails.add(VisualShape::box, {0.2f, fence_height, 20.0f}, fence, {x, 0.6f, 0.0f});
+        solid(paddock, {fence_thickness, fence_height, 20.0f}, {x, 0.6f, 0.0f});
+    }
+    for (float z : {-10.0f, 10.0f}) {
+        rails.add(VisualShape::box, {16.0f, fence_height, 0.2f}, fence, {0.0f, 0.6f, z});
+        solid(paddock, {16.0f, fence_height, fence_thickness}, {0.0f, 0.6f, z});
+    }
+    SceneObject& herd = object(engine, numbered("Herd", k), &paddock);
+    for (int a = 0; a < 3; ++a) {
+        SceneObject& animal = object(engine, numbered("Herd", k) + " animal " + std::to_string(a), &herd);
+        const float x = -4.5f + 4.5f * static_cast<float>(a);
+        animal.set_local_position({x, 0.0f, -4.0f + 3.0f * static_cast<float>(a % 2)});
+        beast_figure(animal.add<Visual>(), level(k).beast);
+        solid(animal, beast_box, {0.0f, beast_box.y * 0.5f, 0.0f});
+    }
+    return herd;
+}
+
+// The box round some figures, in the frame of a place (the world's, by default): what a view
+// frames.
+class Extent {
+public:
+    explicit Extent(const Place& frame = {})
+        : origin_(frame.position), to_frame_(glm::inverse(from_euler_degrees({0.0f, frame.yaw, 0.0f})))
+    {
+    }
+    void add(const Visual& figure)
+    {
+        const Visual::Bounds b = figure.local_bounds();
+        const SceneObject& o = figure.object();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                   (i & 4) ? b.max.z : b.min.z};
+            const glm::vec3 p = to_frame_ * (o.position() + o.rotation() * corner - origin_);
+            lo_ = glm::min(lo_, p);
+            hi_ = glm::max(hi_, p);
+        }
+    }
+    void add_herd(const SceneObject& herd)
+    {
+        for (const SceneObject* animal : herd.children()) add(*animal->get<Visual>());
+    }
+    // Takes in another's box as it lies in that one's own frame.
+    void merge(const Extent& other)
+    {
+        lo_ = glm::min(lo_, other.lo_);
+        hi_ = glm::max(hi_, other.hi_);
+    }
+    // In the frame.
+    glm::vec3 centre() const { return (lo_ + hi_) * 0.5f; }
+    float height() const { return hi_.y - lo_.y; }
+    float width() const { return std::max(hi_.x - lo_.x, hi_.z - lo_.z); }
+
+private:
+    glm::vec3 origin_;
+    glm::quat to_frame_;
+    glm::vec3 lo_{std::numeric_limits<float>::max()};
+    glm::vec3 hi_{std::numeric_limits<float>::lowest()};
+};
+
+// Where the truck stands while the feeding on foot goes on: stopped by the arrival (its front
+// just inside the volume) in levels 0 and 2, at its start in level 4.
+Place feeding_stand(int k)
+{
+    constexpr float truck_half_length = 3.5f;
+    if (k == 4) return level(k).start;
+    return {road_point(level(k).start, level(k).arrival_at - arrival_size.z * 0.5f - truck_half_length),
+            level(k).start.yaw};
 }
 
 // A glowing ring on the ground with a post: where to go next.
@@ -143,19 +240,51 @@ SceneObject& arrival(Engine& engine, std::string name, SceneObject& root, int k,
     return o;
 }
 
-// A walking character: its figure, a view trailing it, and, for the opening walk, the trigger the
-// truck hears it by.
-SceneObject& walker(Engine& engine, std::string name, SceneObject* parent)
+// A walking character: its figure and the view behind and above it, which rises over the truck
+// or a fence rather than look through them.
+Walker& walker(Engine& engine, std::string name, SceneObject* parent)
 {
     SceneObject& person = object(engine, name, parent);
-    person.add<Walker>();
+    Walker& walks = person.add<Walker>();
     farmer_figure(person.add<Visual>());
     SceneObject& eye = object(engine, name + " view", &person);
-    FollowCamera& follow = eye.add<FollowCamera>();
-    follow.target = &person;
-    follow.offset = walker_view;
+    eye.add<ThirdPersonCamera>().target = &person;
     view(eye, view_depth::driving);
-    return person;
+    return walks;
+}
+
+// The walking controls (shown on foot by OnFootControls): the walking stick where the driving
+// controls' steering sits, and a pause button where theirs is. Drawn under every panel.
+OnFootControls& walking_controls(Engine& engine, SceneObject& ui, ANIAMLFOOD& food)
+{
+    using namespace ui_style;
+    SceneObject& holder = screen(engine, "On foot", &ui);
+    OnFootControls& shown = holder.add<OnFootControls>();
+    SceneObject& controls = screen(engine, "Walking controls", &holder, false);
+    image(engine, "Walking stick", &controls, {bottom_left, {320.0f, 320.0f}, {60.0f, -60.0f}},
+          pictures::walking_stick);
+    // Escape pauses on foot too.
+    button(engine, "Pause on foot", &controls, {top_right, {160.0f, 140.0f}, {-40.0f, 110.0f}}, "Pause", food,
+           "pause")
+        .back_action = true;
+    shown.controls = &controls;
+    return shown;
+}
+
+// The food gathered on foot, top left below the advert warning's place: clear of the pause
+// panel and of the driving controls a resume brings back.
+FoodGathered& food_gathered(Engine& engine, SceneObject& ui, ANIAMLFOOD& food)
+{
+    using namespace ui_style;
+    SceneObject& holder = screen(engine, "Food gathered", &ui);
+    FoodGathered& gathered = holder.add<FoodGathered>();
+    SceneObject& p = panel(engine, "Food gathered panel", &holder, {top_left, {360.0f, 160.0f}, {40.0f, 210.0f}});
+    text(engine, "Food gathered title", &p, {top, {320.0f, 44.0f}, {0.0f, 10.0f}}, "Food gathered", 36.0f);
+    Text& count = text(engine, "Food gathered count", &p, {bottom, {320.0f, 90.0f}, {0.0f, -10.0f}}, "", heading);
+    gathered.food = &food;
+    gathered.panel = &p;
+    gathered.count = &count;
+    return gathered;
 }
 
 }  // namespace
@@ -173,6 +302,9 @@ void build_animalfood_scene(Engine& engine)
     rig.truck.add<ANIMALFOODPLAYER>().FOOD = &food;
     food.PLAYER = &rig.truck;
     food.TRAILER = &rig.trailer;
+    Collider& trailer_body = rig.trailer.add<Collider>();
+    trailer_body.size = trailer_box;
+    trailer_body.center = trailer_box_centre;
     food.CAM = &rig.cam;
     food.rcc_cam = &rig.rcc_cam;
     for (SceneObject* v : rig.views) food.Cam0.push_back(v);
@@ -184,13 +316,14 @@ void build_animalfood_scene(Engine& engine)
     food.GAMEPLAYSOUND = &sound;
 
     // Levels: root, start marker, country, the level's overview.
+    std::vector<const SceneObject*> herds;
     SceneObject& markers = object(engine, "Start markers");
     SceneObject& levels_root = object(engine, "LEVELS");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
         SceneObject& root = object(engine, numbered("LEVEL", k), &levels_root, false);
         food.LEVELS.push_back(&root);
         food.POS.push_back(&marker(engine, numbered("Truck start", k), &markers, level(k).start));
-        country(engine, root, k);
+        herds.push_back(&country(engine, root, k));
         overview(engine, numbered("Level view", k), &root, level(k).start);
     }
 
@@ -202,24 +335,26 @@ void build_animalfood_scene(Engine& engine)
         checkpoint_figure(m.add<Visual>(), 5.0f);
         return m;
     };
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 0", food.LEVELS[0], 0, false));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 1", food.LEVELS[1], 1, false));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 2", food.LEVELS[2], 2, false));
-    food.CHECKPOINT.push_back(&field_marker(2));
-    food.CHECKPOINT.push_back(&arrival(engine, "Arrival 3", food.LEVELS[3], 3, false));
-    food.CHECKPOINT.push_back(&field_marker(4));
+    SceneObject& arrival_0 = arrival(engine, "Arrival 0", food.LEVELS[0], 0, false);
+    SceneObject& arrival_1 = arrival(engine, "Arrival 1", food.LEVELS[1], 1, false);
+    SceneObject& arrival_2 = arrival(engine, "Arrival 2", food.LEVELS[2], 2, false);
+    SceneObject& field_2 = field_marker(2);
+    SceneObject& arrival_3 = arrival(engine, "Arrival 3", food.LEVELS[3], 3, false);
+    for (SceneObject* checkpoint : {&arrival_0, &arrival_1, &arrival_2, &field_2, &arrival_3, &field_marker(4)})
+        food.CHECKPOINT.push_back(checkpoint);
     // Level 4 has no drive; its arrival stands down the road for a truck set going by the
     // resume control, and does nothing there but hold it.
-    arrival(engine, "Arrival 4", food.LEVELS[4], 4, true);
+    SceneObject& level4_arrival = arrival(engine, "Arrival 4", food.LEVELS[4], 4, true);
 
     // The opening walk of level 0: a farmer off the road walks to the truck.
     SceneObject& opening = object(engine, "Opening walk", &food.LEVELS[0], false);
-    SceneObject& farmer = walker(engine, "Farmer", &opening);
+    Walker& farmer_walks = walker(engine, "Farmer", &opening);
+    SceneObject& farmer = farmer_walks.object();
     face(farmer, road_point(level(0).start, opening_walker.along, opening_walker.side), level(0).start.yaw - 90.0f);
     farmer.set_tag("thirdperson");
     Collider& reach = farmer.add<Collider>();
-    reach.size = {1.2f, 2.0f, 1.2f};
-    reach.center = {0.0f, 1.0f, 0.0f};
+    reach.size = reach_size;
+    reach.center = {0.0f, reach_size.y * 0.5f, 0.0f};
     reach.trigger = true;
     food.thirdperson.push_back(&opening);
 
@@ -229,7 +364,9 @@ void build_animalfood_scene(Engine& engine)
     // carries): a collector that matched another level's food would take it before that level's
     // own collector heard it.
     SceneObject& on_foot = object(engine, "Feeding on foot", &rig.truck, false);
-    SceneObject& feeder = walker(engine, "Feeder", &on_foot);
+    Walker& feeder_walks = walker(engine, "Feeder", &on_foot);
+    SceneObject& feeder = feeder_walks.object();
+    std::array<MultiTriggerSwap*, levels.size()> collectors{};
     feeder.set_local_position(door);
     feeder.set_local_rotation(from_euler_degrees({0.0f, 90.0f, 0.0f}));
     food.thirdperson.push_back(&on_foot);
@@ -237,6 +374,7 @@ void build_animalfood_scene(Engine& engine)
         Collider& hold = volume(engine, numbered("Collector", f.level), &feeder, "collector", collector_size);
         shape(hold.object(), VisualShape::box, {0.9f, 0.5f, 0.6f}, basket, {0.0f, 1.0f, 0.55f});
         MultiTriggerSwap& collect = hold.object().add<MultiTriggerSwap>();
+        collectors[static_cast<std::size_t>(f.level)] = &collect;
         collect.anim = &food;
         collect.targetTag = collect.targetTag1 = collect.targetTag2 = "";
         RefList<SceneObject>* carried = &collect.playerObjectsToEnable;
@@ -262,35 +400,39 @@ void build_animalfood_scene(Engine& engine)
             SceneObject& piece = on_road(engine, std::string(f.name) + " " + std::to_string(i), &food.LEVELS[f.level],
                                          f.level, level(f.level).field_at + s.along, s.side);
             piece.set_tag(f.tag);
+            // A trigger, so it never stops the walker who comes to take it.
             Collider& c = piece.add<Collider>();
             c.size = pickup_size;
             c.center = {0.0f, pickup_size.y * 0.5f, 0.0f};
+            c.trigger = true;
             Visual& v = shape(piece, VisualShape::sphere, pickup_size, f.colour, {0.0f, pickup_size.y * 0.5f, 0.0f});
             v.add(VisualShape::cylinder, {0.15f, 1.2f, 0.15f}, checkpoint_glow, {0.0f, 1.2f, 0.0f});
         }
     }
 
-    // Cutscenes: each level's introduction, over its start and down its road.
+    // Cutscenes. Each level's introduction shows the herd waiting in its paddock, seen from the
+    // road's side of the fence and in front of them, so that they face the view.
     SceneObject& cutscene_root = object(engine, "Cutscenes");
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
-        const Place& start = level(k).start;
-        const glm::vec3 eye = road_point(start, 24.0f, -12.0f) + glm::vec3(0.0f, 6.0f, 0.0f);
+        Extent herd;
+        herd.add_herd(*herds[static_cast<std::size_t>(k)]);
+        const Framing shot = framing(herd.centre(), herd.height(), herd.width(),
+                                     {level(k).start.yaw + 55.0f, 12.0f, 0.25f, 0.0f, 0.0f, 3.0f});
         food.CUTSCENE.push_back(&view_from(engine, numbered("Cutscene level", k), &cutscene_root,
-                                           view_depth::cutscene, eye, start.position + glm::vec3(0.0f, 1.5f, 0.0f),
-                                           false));
+                                           view_depth::cutscene, shot.eye, shot.target, false));
     }
-    // The finishing cutscenes: the feeding done, seen from beside the truck wherever it stands
-    // (it rides on it); levels 1 and 3 over their animals.
+    // The feeding on foot ends with the herd seen from above the field, wherever the truck stands
+    // (the view rides on it; the truck stops in levels 0 and 2, and starts in level 4, a few
+    // metres short of the herd along the road), framed for all three herds fed on foot.
+    Extent fed;
+    for (int k : {0, 2, 4}) {
+        Extent herd(feeding_stand(k));
+        herd.add_herd(*herds[static_cast<std::size_t>(k)]);
+        fed.merge(herd);
+    }
+    const Framing fed_shot = framing(fed.centre(), fed.height(), fed.width(), {75.0f, 18.0f, 0.25f});
     food.finishcutscene.push_back(&view_from(engine, "Cutscene fed", &rig.truck, view_depth::cutscene,
-                                             {-4.0f, 9.0f, -6.0f}, {12.0f, 1.0f, 8.0f}, false));
-    for (int k : {1, 3}) {
-        const Place& start = level(k).start;
-        const float at = level(k).field_at;
-        food.finishcutscene.push_back(&view_from(engine, numbered("Cutscene finish", k), &cutscene_root,
-                                                 view_depth::cutscene,
-                                                 road_point(start, at - 16.0f, -6.0f) + glm::vec3(0.0f, 6.0f, 0.0f),
-                                                 road_point(start, at + 6.0f, herd_side * 0.5f), false));
-    }
+                                             fed_shot.eye, fed_shot.target, false));
 
     // The food levels 1 and 3 carry: loaded on the trailer, then laid out before the animals.
     SceneObject& feeds = object(engine, "Animal feeds");
@@ -317,6 +459,14 @@ void build_animalfood_scene(Engine& engine)
         }
         food.animalfeeds.push_back(&loaded);
         food.animalfeeds.push_back(&laid);
+        // The level ends over the food laid out before the herd, seen from above the road.
+        Extent fed_here;
+        fed_here.add_herd(*herds[static_cast<std::size_t>(load.level)]);
+        fed_here.add(piles);
+        const Framing shot = framing(fed_here.centre(), fed_here.height(), fed_here.width(),
+                                     {level(load.level).start.yaw + 80.0f, 24.0f, 0.3f});
+        food.finishcutscene.push_back(&view_from(engine, numbered("Cutscene finish", load.level), &cutscene_root,
+                                                 view_depth::cutscene, shot.eye, shot.target, false));
     }
     SceneObject& fireworks = object(engine, "Fireworks");
     for (int k : {1, 3}) {
@@ -329,6 +479,16 @@ void build_animalfood_scene(Engine& engine)
     // User interface, in drawing order.
     SceneObject& ui = screen(engine, "UI", nullptr);
     food.CANVAS = &driving_controls(engine, ui, food);
+    // The way to the next stop the truck can make: each drive's arrival, and level 4's down the
+    // road (the food fields' markers are for the walk, not the drive).
+    NextStop& next_stop = driving_hud(engine, *food.CANVAS, rig.truck);
+    for (SceneObject* arrival : {&arrival_0, &arrival_1, &arrival_2, &arrival_3, &level4_arrival})
+        next_stop.stops.push_back(arrival);
+    OnFootControls& walking = walking_controls(engine, ui, food);
+    walking.walkers.push_back(&farmer_walks);
+    walking.walkers.push_back(&feeder_walks);
+    FoodGathered& gathered = food_gathered(engine, ui, food);
+    for (MultiTriggerSwap* c : collectors) gathered.collectors.push_back(c);
     food.skipbutton = &skip_button(engine, ui, food, "skip");
     food.skippanel = &fast_forward_panel(engine, ui, food);
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
@@ -350,6 +510,12 @@ void build_animalfood_scene(Engine& engine)
     food.panels.push_back(&pause_panel(engine, ui, food));
     food.dummyloading = &loading_panel(engine, ui, "Dummy loading");
     food.adWarningText = &advert_warning(engine, ui);
+    // Under the loading and pause panels no one walks, and the walking controls make way for them
+    // and for the driving controls, which walk whoever is on foot once a resume brings them back.
+    for (SceneObject* covering : {food.CANVAS.get_if(), food.dummyloading.get_if(), food.panels.get_if(1)})
+        walking.hidden_by.push_back(covering);
+    for (Walker* w : {&farmer_walks, &feeder_walks})
+        for (SceneObject* holding : {food.dummyloading.get_if(), food.panels.get_if(1)}) w->held_by.push_back(holding);
 
     food.LL = &loader(engine);
 }

@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "content/scene_kit.h"
 #include "platform/audio_source.h"
 #include "level/loading.h"
+#include "level/next_stop.h"
 #include "transport/gameplay.h"
 #include "transport/next_trigger.h"
 #include "transport/player_collision.h"
@@ -124,6 +126,20 @@ void country(Engine& engine, SceneObject& root, int k)
                         8.0f + static_cast<float>((i + (side > 0 ? 1 : 0)) % 3));
 }
 
+// An animal's cutscene watches it from the roadside beyond it, a little towards the truck that
+// stops for it: the animal stands in profile right of and below the middle, facing the truck on
+// the road behind, and nothing of the truck comes between (the truck stops with its front a few
+// metres short of the animal, however fast it came). A low animal is looked at from higher up,
+// so that it shows against the grass as more than a line.
+Framing animal_shot(const SceneObject& animal, const Place& road)
+{
+    const Visual::Bounds b = animal.get<Visual>()->local_bounds();
+    const glm::vec3 size = b.max - b.min;
+    const glm::vec3 centre = animal.position() + animal.rotation() * ((b.min + b.max) * 0.5f);
+    const float tilt = std::clamp(28.0f - 5.0f * size.y, 14.0f, 24.0f);
+    return framing(centre, size.y, std::max(size.x, size.z), {road.yaw - 70.0f, tilt, 0.26f, -14.0f, 6.5f, 6.0f});
+}
+
 }  // namespace
 
 void build_gameplay_scene(Engine& engine)
@@ -195,8 +211,10 @@ void build_gameplay_scene(Engine& engine)
         face(dust.object(), road_point(start, dust_distance), start.yaw);
         shape(dust.object(), VisualShape::plane, {dust_size.x, 0.0f, dust_size.z}, palette::dust, {0.0f, 0.04f, 0.0f});
     }
+    std::array<SceneObject*, levels.size()> gates{};
     for (int k : wall_levels) {
         Collider& gate = volume(engine, numbered("Wall volume", k), &game.LEVELS[k], "wall", wall_size);
+        gates[static_cast<std::size_t>(k)] = &gate.object();
         face(gate.object(), road_point(level(k).start, wall_distance), level(k).start.yaw);
         gate_figure(gate.object().add<Visual>(), wall_size.x);
     }
@@ -230,9 +248,9 @@ void build_gameplay_scene(Engine& engine)
         glm::vec3 eye = road_point(start, 22.0f, 12.0f) + glm::vec3(0.0f, 5.0f, 0.0f);
         glm::vec3 subject = start.position + glm::vec3(0.0f, 1.5f, 0.0f);
         if (c.animal >= 0) {
-            const float at = animals[static_cast<std::size_t>(c.animal)].at;
-            eye = road_point(start, at - 14.0f, -4.0f) + glm::vec3(0.0f, 4.0f, 0.0f);
-            subject = road_point(start, at, verge) + glm::vec3(0.0f, 1.2f, 0.0f);
+            const Framing shot = animal_shot(game.cubes[c.animal], start);
+            eye = shot.eye;
+            subject = shot.target;
         }
         game.CUTSCENESTART.push_back(
             &view_from(engine, c.name, &cutscene_root, view_depth::cutscene, eye, subject, false));
@@ -266,6 +284,14 @@ void build_gameplay_scene(Engine& engine)
     // User interface, in drawing order.
     SceneObject& ui = screen(engine, "UI", nullptr);
     game.canvas = &driving_controls(engine, ui, game);
+    // The stops of each level in the order the truck meets them: the gate, the animal, the finish.
+    NextStop& next_stop = driving_hud(engine, *game.canvas, rig.truck);
+    for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
+        if (SceneObject* gate = gates[static_cast<std::size_t>(k)]) next_stop.stops.push_back(gate);
+        for (std::size_t a = 0; a < animals.size(); ++a)
+            if (animals[a].level == k) next_stop.stops.push_back(&game.cubes[static_cast<long long>(a)]);
+        next_stop.stops.push_back(&game.FINISHPOINT[k]);
+    }
     game.skipbutton = &skip_button(engine, ui, game);
     game.cutsceneskip = &fast_forward_panel(engine, ui, game);
     // Each instruction panel's button leads on to driving.

@@ -12,8 +12,10 @@
 #include "content/scene_kit.h"
 #include "garage/camera_garage_controller.h"
 #include "garage/player_selection_controller_qzt.h"
+#include "garage/skin_marks.h"
 #include "platform/audio_source.h"
 #include "platform/materials.h"
+#include "shell/choice_marks.h"
 #include "shell/levels_controller.h"
 #include "shell/mainmenu.h"
 #include "shell/text_progress_animation.h"
@@ -24,8 +26,19 @@ namespace wh::content {
 namespace {
 using namespace ui_style;
 
-// The control buttons, numbered as the vehicle package numbers its schemes.
-constexpr std::array<const char*, 4> control_labels{"Buttons", "Tilt", "Wheel", "Joystick"};
+// The control buttons, numbered as the vehicle package numbers its schemes: each a picture of
+// the scheme over its name.
+struct ControlChoice {
+    const char* label;
+    const Picture* picture;
+};
+constexpr std::array<ControlChoice, 4> control_choices{{
+    {"Buttons", &pictures::controls_buttons},
+    {"Tilt", &pictures::controls_tilt},
+    {"Wheel", &pictures::controls_wheel},
+    {"Joystick", &pictures::controls_joystick},
+}};
+constexpr glm::vec2 control_button{270.0f, 200.0f};
 
 // The outside links: the maker's store page, this game's, two other games', the privacy policy.
 constexpr const char* more_games_link = "https://store.example/apps/developer?id=Wildhaul+Studio&hl=en&gl=US";
@@ -50,19 +63,29 @@ constexpr std::array<Link, 5> links{{
 
 // The garage camera's viewpoints, each looking at its own target from `yaw` and `pitch` at the
 // orbit's distance: the whole rig, the cab, the trailer. Past a glide the orbit keeps its own yaw
-// and pitch and circles the new target.
+// and pitch and circles the new target. The targets keep near the rig's middle and low, and the
+// orbit far out with a long lens, so that at any yaw the camera stays well clear of the rig
+// (circling the cab, it passes the trailer's tail 20 m off) while the rig still fills the middle
+// of the view, standing above the skin shop.
 struct Viewpoint {
     glm::vec3 target;
     float yaw;    // degrees about the up axis; 0 looks along the truck's heading
     float pitch;  // degrees; positive looks down from above
 };
 constexpr std::array<Viewpoint, 3> viewpoints{{
-    {{0.0f, 1.5f, -4.5f}, 135.0f, 15.0f},
-    {{0.0f, 2.0f, 1.5f}, 200.0f, 10.0f},
-    {{0.0f, 1.8f, -9.0f}, 300.0f, 25.0f},
+    {{0.0f, 1.3f, -4.9f}, 135.0f, 15.0f},
+    {{0.0f, 1.3f, -2.5f}, 215.0f, 25.0f},
+    {{0.0f, 1.3f, -7.3f}, 305.0f, 25.0f},
 }};
-constexpr float garage_orbit = 14.0f;  // metres from the target: the whole rig fits the view
-constexpr float garage_glide = 0.5f;   // seconds between viewpoints
+constexpr float garage_orbit = 34.0f;        // metres from the target
+constexpr float garage_lens = 31.0f;         // degrees, up and down
+constexpr float garage_glide = 0.5f;         // seconds between viewpoints
+// The drag's pitch: from low, where the camera stands at about the rig's roof (so that the ways it
+// eases or glides between two of its places pass over the rig, metres clear of it), to a view
+// from above that still shows the rig at a slant rather than only its roofs, its near end above
+// the skin shop along the bottom.
+constexpr float garage_lowest_pitch = 3.0f;
+constexpr float garage_highest_pitch = 30.0f;
 
 // The skins' prices, in shop order (artwork's truck skins); the first is free.
 constexpr std::array<std::int32_t, truck_skin_count> skin_prices{0, 500, 1000, 1500, 2500, 4000};
@@ -124,16 +147,32 @@ SceneObject& level_panel(Engine& engine, SceneObject& parent, const std::string&
     return p;
 }
 
-// The truck on show behind the menus and in the garage, wearing the program-wide truck material,
-// which it returns.
-std::shared_ptr<Material> showroom(Engine& engine)
+// The truck on show behind the menus and in the garage, wearing the program-wide truck material.
+// The floor reaches out far enough that its edge lies near the horizon from every garage view.
+struct Showroom {
+    std::shared_ptr<Material> skin;
+    const SceneObject& truck;
+};
+Showroom showroom(Engine& engine)
 {
     SceneObject& room = object(engine, "Showroom");
-    shape(object(engine, "Showroom floor", &room), VisualShape::plane, {60.0f, 0.0f, 60.0f}, palette::showroom_floor);
+    shape(object(engine, "Showroom floor", &room), VisualShape::plane, {240.0f, 0.0f, 240.0f},
+          palette::showroom_floor);
     SceneObject& truck = object(engine, "Showroom truck", &room);
     SceneObject& trailer = object(engine, "Showroom trailer", &room);
     trailer.set_position({0.0f, 0.0f, -trailer_distance});
-    return truck_figures(engine, truck, trailer);
+    return {truck_figures(engine, truck, trailer), truck};
+}
+
+// The main menu's view of the showroom: the truck seen from ahead and to its left, nose towards
+// the menu's buttons and the trailer trailing away behind it, standing right of them, between the
+// coin balance above and the links below, at every window shape (the field of view is fixed up
+// and down, so the narrowest, 4:3, decides how far right it may stand).
+Framing menu_shot(const SceneObject& truck)
+{
+    const Visual::Bounds b = truck.get<Visual>()->local_bounds();
+    const glm::vec3 size = b.max - b.min;
+    return framing(truck.position() + (b.min + b.max) * 0.5f, size.y, size.z, {155.0f, 14.0f, 0.12f, -30.0f});
 }
 
 // The garage camera (off until the garage opens) with its viewpoints and their targets. The
@@ -142,10 +181,12 @@ CameraGarageController& garage_camera(Engine& engine)
 {
     SceneObject& points = object(engine, "Garage viewpoints");
     SceneObject& camera = object(engine, "Garage camera", nullptr, false);
-    view(camera, view_depth::overview);
+    view(camera, view_depth::overview, garage_lens);
     CameraGarageController& garage = camera.add<CameraGarageController>();
     garage.transitionDuration = garage_glide;
     garage.distance = garage_orbit;
+    garage.yMinLimit = garage_lowest_pitch;
+    garage.yMaxLimit = garage_highest_pitch;
     for (std::size_t i = 0; i < viewpoints.size(); ++i) {
         const Viewpoint& v = viewpoints[i];
         const glm::quat look = from_euler_degrees({v.pitch, v.yaw, 0.0f});
@@ -160,6 +201,31 @@ CameraGarageController& garage_camera(Engine& engine)
     camera.set_position(garage.cameraPositions[0].position());
     camera.set_rotation(garage.cameraPositions[0].rotation());
     return garage;
+}
+
+// Every skin's sample in a strip under the garage's title, clear of the truck: the one worn
+// marked, the one on show pointed at from below, a padlock on each not bought.
+void skin_samples(Engine& engine, SceneObject& garage, PlayerSelectionController_QZT& shop)
+{
+    constexpr glm::vec2 sample{120.0f, 86.0f};
+    constexpr float step = 140.0f;
+    SceneObject& strip =
+        panel(engine, "Skin samples", &garage, {top, {step * truck_skin_count + 40.0f, 140.0f}, {0.0f, 175.0f}}, true);
+    SkinMarks& marks = strip.add<SkinMarks>();
+    marks.shop = &shop;
+    for (int k = 0; k < truck_skin_count; ++k) {
+        const glm::vec2 at{(static_cast<float>(k) - (truck_skin_count - 1) * 0.5f) * step, 16.0f};
+        const std::string name = "Skin sample " + std::to_string(k);
+        Image& picture = image(engine, name, &strip, {top, sample, at}, skin_sample_picture(k), skin_paint(k));
+        marks.samples.push_back(&picture);
+        Image& pointer = image(engine, name + " on show", &strip, {top, {80.0f, 12.0f}, at + glm::vec2(0.0f, 104.0f)},
+                               "", ink);
+        pointer.object().set_active(false);
+        marks.pointers.push_back(&pointer.object());
+        Image& lock = image(engine, name + " lock", &picture.object(), {bottom_left, {44.0f, 44.0f}, {4.0f, -4.0f}},
+                            pictures::lock);
+        marks.locks.push_back(&lock.object());
+    }
 }
 
 // The skin shop along the bottom of the garage, clear of the truck: browse, the lock and price
@@ -209,10 +275,11 @@ void build_mainmenu_scene(Engine& engine)
     menu.s11 = pictures::sound_on.name;
     menu.s22 = pictures::sound_off.name;
 
-    // The menu's view of the showroom, and the garage's closer one.
-    const std::shared_ptr<Material> truck_skin = showroom(engine);
-    menu.CUTSCENE = &view_from(engine, "Menu cutscene", nullptr, view_depth::overview, {10.0f, 4.5f, 12.0f},
-                               {0.0f, 1.5f, -2.0f});
+    // The menu's view of the showroom, and the garage's own.
+    const Showroom room = showroom(engine);
+    const Framing menu_view = menu_shot(room.truck);
+    menu.CUTSCENE =
+        &view_from(engine, "Menu cutscene", nullptr, view_depth::overview, menu_view.eye, menu_view.target);
     CameraGarageController& garage_view = garage_camera(engine);
     menu.camer = &garage_view.object();
     SceneObject& music = object(engine, "Menu sound");
@@ -255,17 +322,27 @@ void build_mainmenu_scene(Engine& engine)
     menu.Mainmenu = &main_panel;
 
     SceneObject& settings = panel(engine, "Settings", &ui, {centre, {1300.0f, 820.0f}});
-    text(engine, "Settings title", &settings, {top, {900.0f, 120.0f}, {0.0f, 40.0f}}, "Settings", heading);
-    Button& sound = button(engine, "Sound", &settings, {top, {440.0f, 150.0f}, {0.0f, 190.0f}}, "Sound", menu,
+    text(engine, "Settings title", &settings, {top, {900.0f, 120.0f}, {0.0f, 30.0f}}, "Settings", heading);
+    Button& sound = button(engine, "Sound", &settings, {top, {440.0f, 150.0f}, {0.0f, 170.0f}}, "Sound", menu,
                            "soundcontrol");
     Image& icon = *sound.object().get<Image>();
     icon.picture = menu.s11;
     menu.IMG = &icon;
-    text(engine, "Controls title", &settings, {top, {900.0f, 90.0f}, {0.0f, 370.0f}}, "Driving controls", label);
-    for (std::size_t c = 0; c < control_labels.size(); ++c) {
+    text(engine, "Controls title", &settings, {top, {900.0f, 70.0f}, {0.0f, 330.0f}}, "Driving controls", label);
+    // The scheme the vehicles drive with is marked. Tilt and the joystick stay on offer: the
+    // choice is stored whatever it is, and the mark shows that the vehicles keep theirs.
+    ControlSchemeMarks& in_use = settings.add<ControlSchemeMarks>();
+    for (std::size_t c = 0; c < control_choices.size(); ++c) {
         const float x = (static_cast<float>(c) - 1.5f) * 290.0f;
-        button(engine, "Controls " + std::to_string(c), &settings, {top, {270.0f, 150.0f}, {x, 470.0f}},
-               control_labels[c], menu, "ChangeControl", static_cast<int>(c));
+        const std::string name = "Controls " + std::to_string(c);
+        Button& b = button(engine, name, &settings, {top, control_button, {x, 412.0f}}, control_choices[c].label, menu,
+                           "ChangeControl", static_cast<int>(c));
+        Image& look = *b.object().get<Image>();
+        look.picture = control_choices[c].picture->name;
+        look.colour = quiet_fill;
+        b.label_colour = ink;
+        b.label_size = body;
+        in_use.schemes.push_back(&look);
     }
     // Escape closes the settings, the quit question and the mode selection as their Back does,
     // and leaves the garage as its Back does.
@@ -283,7 +360,7 @@ void build_mainmenu_scene(Engine& engine)
     // Both ways out take a skin that was only previewed off the truck first.
     SceneObject& garage = screen(engine, "Garage", &ui, false);
     PlayerSelectionController_QZT& shop = garage.add<PlayerSelectionController_QZT>();
-    shop.carMaterial = truck_skin;
+    shop.carMaterial = room.skin;
     text(engine, "Garage title", &garage, {top, {800.0f, 130.0f}, {0.0f, 50.0f}}, "Garage", heading)
         .object()
         .add<typewriterUI>()
@@ -298,6 +375,7 @@ void build_mainmenu_scene(Engine& engine)
            "MoveToPreviousPosition");
     button(engine, "Next view", &garage, {right, {200.0f, 150.0f}, {-40.0f, -60.0f}}, "View >", garage_view,
            "MoveToNextPosition");
+    skin_samples(engine, garage, shop);
     skin_shop(engine, garage, shop);
     button(engine, "Back", &garage, {bottom_left, {320.0f, 140.0f}, {40.0f, -40.0f}}, "Back")
         .calls(shop, "EndPreview")
@@ -308,9 +386,12 @@ void build_mainmenu_scene(Engine& engine)
         .calls(menu, "next");
     menu.garage = &garage;
 
-    SceneObject& modes = panel(engine, "Mode selection", &ui, {centre, {1200.0f, 620.0f}});
+    // Both modes' levels are on the level selection, which its one button opens.
+    SceneObject& modes = panel(engine, "Mode selection", &ui, {centre, {1200.0f, 700.0f}});
     text(engine, "Mode title", &modes, {top, {900.0f, 120.0f}, {0.0f, 40.0f}}, "Choose a mode", heading);
-    button(engine, "Levels", &modes, {top, {640.0f, 170.0f}, {0.0f, 220.0f}}, "Choose a level", menu, "carrier");
+    text(engine, "Mode words", &modes, {top, {1000.0f, 120.0f}, {0.0f, 170.0f}},
+         "Animal transport or animal feeding: pick a level of either on the next screen.");
+    button(engine, "Levels", &modes, {top, {640.0f, 160.0f}, {0.0f, 320.0f}}, "To the levels", menu, "carrier");
     button(engine, "Back", &modes, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", menu, "modeback").back_action =
         true;
     menu.modeselection = &modes;
@@ -333,7 +414,8 @@ void build_mainmenu_scene(Engine& engine)
     menu.loading = &loading_panel(engine, ui, "Level panels loading");
     // The level's loading overlay counts up to 100 per cent over the wait before the level loads.
     SceneObject& level_loading = loading_panel(engine, ui, "Level loading");
-    Text& percent = text(engine, "Level loading percent", &level_loading, {centre, {400.0f, 100.0f}, {0.0f, 130.0f}},
+    SceneObject& card = *level_loading.children().front();  // under "Loading", on its card
+    Text& percent = text(engine, "Level loading percent", &card, {bottom, {400.0f, 100.0f}, {0.0f, -50.0f}},
                          "0%", label);
     TextProgressAnimation& count = percent.object().add<TextProgressAnimation>();
     count.progressText = &percent;

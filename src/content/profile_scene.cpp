@@ -4,6 +4,7 @@
 
 #include "ads/call_ads.h"
 #include "content/scene_kit.h"
+#include "shell/choice_marks.h"
 #include "shell/main.h"
 #include "shell/profiler.h"
 
@@ -18,8 +19,11 @@ constexpr int flags_per_row = 4;
 // profile card.
 constexpr Pin choice_panel{centre, {1180.0f, 680.0f}, {0.0f, 70.0f}};
 constexpr glm::vec2 avatar_size{240.0f, 240.0f};
-constexpr glm::vec2 flag_size{240.0f, 160.0f};
+constexpr glm::vec2 flag_size{240.0f, 150.0f};
 constexpr float choice_column = 290.0f;
+// Each flag with its name under it.
+constexpr glm::vec2 flag_name_size{280.0f, 56.0f};
+constexpr float flag_row = 240.0f;
 
 float column_x(int column) { return (static_cast<float>(column) - 1.5f) * choice_column; }
 }  // namespace
@@ -44,6 +48,11 @@ void build_profile_scene(Engine& engine)
     Image& flag = image(engine, "Flag picture", &card, {right, {160.0f, 107.0f}, {-15.0f, 0.0f}}, choices.flag.front());
     choices.ProfilePic = &avatar;
     choices.flagpic = &flag;
+    // The avatar and the flag picked are marked where they are picked.
+    PictureChoiceMarks& avatar_marks = profile.add<PictureChoiceMarks>();
+    PictureChoiceMarks& flag_marks = profile.add<PictureChoiceMarks>();
+    avatar_marks.shown = &avatar;
+    flag_marks.shown = &flag;
 
     // The avatar panel opens with the male group; the quit button is on it.
     SceneObject& avatars = panel(engine, "Avatar panel", &profile, choice_panel, true);
@@ -56,6 +65,7 @@ void build_profile_scene(Engine& engine)
                            "ProfilePicChange", i);
         b.object().get<Image>()->picture = choices.Avtars[static_cast<std::size_t>(i)];
         b.object().get<Image>()->colour = {};
+        avatar_marks.choices.push_back(b.object().get<Image>());
     }
     button(engine, "Female avatars button", &male, {bottom, {440.0f, 130.0f}, {0.0f, -10.0f}}, "Female avatars", panels,
            "MALEPANEL");
@@ -70,11 +80,14 @@ void build_profile_scene(Engine& engine)
 
     SceneObject& flags = panel(engine, "Flag panel", &profile, choice_panel);
     for (int k = 0; k < flag_count; ++k) {
-        const glm::vec2 at{column_x(k % flags_per_row), 40.0f + 200.0f * static_cast<float>(k / flags_per_row)};
+        const glm::vec2 at{column_x(k % flags_per_row), 30.0f + flag_row * static_cast<float>(k / flags_per_row)};
         Button& b = button(engine, "Flag " + std::to_string(k), &flags, {top, flag_size, at}, "", choices,
                            "flagPicChange", k);
         b.object().get<Image>()->picture = choices.flag[static_cast<std::size_t>(k)];
         b.object().get<Image>()->colour = {};
+        flag_marks.choices.push_back(b.object().get<Image>());
+        text(engine, "Flag name " + std::to_string(k), &flags,
+             {top, flag_name_size, at + glm::vec2(0.0f, flag_size.y + 8.0f)}, flag_name(k), body);
     }
     // Escape closes the flags and the quit question as their Back and No do.
     button(engine, "Back", &flags, {bottom, {320.0f, 140.0f}, {0.0f, -40.0f}}, "Back", panels, "FLAG").back_action = true;

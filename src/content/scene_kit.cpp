@@ -1,11 +1,14 @@
 #include "content/scene_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/figures.h"
+#include "level/coin_count.h"
+#include "level/next_stop.h"
 #include "platform/follow_camera.h"
 #include "platform/materials.h"
 #include "platform/on_screen_controls.h"
@@ -136,6 +139,19 @@ SceneObject& view_from(Engine& engine, std::string name, SceneObject* parent, in
         o.set_rotation(glm::quatLookAtLH(forward, up));  // the game looks along +Z
     }
     return o;
+}
+
+Framing framing(const glm::vec3& centre, float height, float width, const Shot& shot)
+{
+    constexpr float half_view = 30.0f * degrees;  // half the default field of view, up and down
+    const float extent = std::max(height, width * 0.4f);
+    const float distance = std::max(extent / (2.0f * std::tan(half_view) * shot.share), shot.nearest);
+    auto along = [](float yaw, float tilt) {
+        const float y = yaw * degrees, t = tilt * degrees;
+        return glm::vec3(std::sin(y) * std::cos(t), -std::sin(t), std::cos(y) * std::cos(t));
+    };
+    const glm::vec3 eye = centre - along(shot.yaw, shot.tilt) * distance;
+    return {eye, eye + along(shot.yaw + shot.turn, shot.tilt - shot.rise) * distance};
 }
 
 // ---- UI elements --------------------------------------------------------------------------------
@@ -317,6 +333,21 @@ SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& contro
     return canvas;
 }
 
+NextStop& driving_hud(Engine& engine, SceneObject& controls, SceneObject& truck)
+{
+    using namespace ui_style;
+    // Below the top banners' band, right of the advert warning and left of the top row's buttons.
+    SceneObject& hud = panel(engine, "Driving HUD", &controls, {top, {580.0f, 100.0f}, {20.0f, 110.0f}}, true);
+    image(engine, "Coins icon", &hud, {left, {64.0f, 64.0f}, {14.0f, 0.0f}}, pictures::coin);
+    Text& coins = text(engine, "Coins", &hud, {left, {130.0f, 90.0f}, {86.0f, 0.0f}}, "", body);
+    hud.add<CoinCount>().count = &coins;
+    Text& way = text(engine, "Next stop", &hud, {right, {350.0f, 90.0f}, {-12.0f, 0.0f}}, "", body);
+    NextStop& next = hud.add<NextStop>();
+    next.truck = &truck;
+    next.distance = &way;
+    return next;
+}
+
 SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler)
 {
     Button& skip = button(engine, "Skip button", &ui, {ui_style::bottom_right, {340.0f, 150.0f}, {-40.0f, -40.0f}},
@@ -328,10 +359,11 @@ SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller,
 SceneObject& fast_forward_panel(Engine& engine, SceneObject& ui, Component& controller)
 {
     using namespace ui_style;
-    // Along the bottom, clear of the instruction panel that comes up while the game still runs fast.
+    // Along the bottom, clear of the instruction panel that comes up while the game still runs
+    // fast; its button says what it does, beside the instruction's own.
     SceneObject& p = panel(engine, "Fast-forward panel", &ui, {bottom, {840.0f, 190.0f}, {0.0f, -40.0f}});
-    text(engine, "Fast-forward text", &p, {left, {460.0f, 110.0f}, {40.0f, 0.0f}}, "Fast-forwarding");
-    button(engine, "OK", &p, {right, {280.0f, 140.0f}, {-30.0f, 0.0f}}, "OK", controller, "ok");
+    text(engine, "Fast-forward text", &p, {left, {390.0f, 110.0f}, {30.0f, 0.0f}}, "Fast-forwarding");
+    button(engine, "OK", &p, {right, {390.0f, 140.0f}, {-30.0f, 0.0f}}, "Normal speed", controller, "ok");
     return p;
 }
 
@@ -379,8 +411,12 @@ SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller)
 
 SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name)
 {
+    // The screen behind shows dimmed; the words stand on a card of their own, so that nothing
+    // behind reads through them.
     SceneObject& p = screen(engine, name, &ui, false, ui_style::shade);
-    text(engine, name + " text", &p, {ui_style::centre, {700.0f, 140.0f}}, "Loading", ui_style::heading);
+    SceneObject& card = panel(engine, name + " card", &p, {ui_style::centre, loading_card, {0.0f, 40.0f}}, true,
+                              ui_style::card_fill);
+    text(engine, name + " text", &card, {ui_style::top, {700.0f, 140.0f}, {0.0f, 40.0f}}, "Loading", ui_style::heading);
     return p;
 }
 

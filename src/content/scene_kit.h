@@ -25,6 +25,10 @@
 #include "content/artwork.h"
 #include "level/loading.h"
 
+namespace wh {
+class NextStop;
+}
+
 namespace wh::content {
 
 // ---- Objects ------------------------------------------------------------------------------------
@@ -78,6 +82,27 @@ Camera& view(SceneObject& o, int depth, float field_of_view = 60.0f);
 SceneObject& view_from(Engine& engine, std::string name, SceneObject* parent, int depth, const glm::vec3& eye,
                        const glm::vec3& target, bool active = true);
 
+// Where a view of the default field of view stands to show a subject whole: its middle `centre`,
+// `height` tall and `width` across its widest way over the ground, looked at along `yaw` (degrees
+// about the up axis, as a Place's) and `tilt` degrees down, from far enough that it fills about
+// `share` of the view's height (its width counted at four tenths, so that a long subject still
+// fits a 4:3 window), and never nearer than `nearest` metres. `turn` then swings the view that
+// many degrees about the up axis, so that the subject stands off the middle (negative: right of
+// it), and `rise` lifts it that many degrees, so that the subject stands below the middle.
+struct Shot {
+    float yaw;
+    float tilt;
+    float share;
+    float turn = 0.0f;
+    float nearest = 0.0f;
+    float rise = 0.0f;
+};
+struct Framing {
+    glm::vec3 eye;
+    glm::vec3 target;
+};
+Framing framing(const glm::vec3& centre, float height, float width, const Shot& shot);
+
 // ---- UI elements --------------------------------------------------------------------------------
 
 // Where an element stands in its parent: its point `anchor` on the parent's same point (top-left
@@ -95,6 +120,7 @@ inline constexpr float label = 52.0f;
 inline constexpr float body = 44.0f;
 inline constexpr Colour backdrop = Colour::hex(0x1E3A5F);
 inline constexpr Colour panel_fill = Colour::hex(0x12263F, 0.94f);
+inline constexpr Colour card_fill = Colour::hex(0x12263F);  // a message's own card over a screen
 inline constexpr Colour shade = Colour::hex(0x0B1622, 0.85f);
 inline constexpr Colour button_fill = Colour::hex(0xF2A516);
 inline constexpr Colour quiet_fill = Colour::hex(0x3C6E9F);
@@ -168,6 +194,9 @@ SceneObject& overview(Engine& engine, std::string name, SceneObject* parent, con
 // The driving controls (off): pause, camera and control-change buttons, and the on-screen
 // controls of the four schemes, the chosen one shown.
 SceneObject& driving_controls(Engine& engine, SceneObject& ui, Component& controller);
+// The driving controls' head-up display, at the top between the corners: the player's coins and
+// the way to the next stop from `truck`, whose stops the scene fills in.
+NextStop& driving_hud(Engine& engine, SceneObject& controls, SceneObject& truck);
 // The skip button (off), bound to the mode's skip handler (SKIP in transport, skip in feeding).
 SceneObject& skip_button(Engine& engine, SceneObject& ui, Component& controller, const std::string& handler = "SKIP");
 // The panel shown while a skipped cutscene runs fast (off), its OK bound to ok.
@@ -183,7 +212,9 @@ Instruction instruction_panel(Engine& engine, SceneObject& ui, std::string name,
 SceneObject& level_complete_panel(Engine& engine, SceneObject& ui, Component& controller);
 // The pause panel (off): RESUME, RESTART, HOME, and COMM (an advert).
 SceneObject& pause_panel(Engine& engine, SceneObject& ui, Component& controller);
-// A full-screen loading panel (off).
+// A full-screen loading panel (off): "Loading" on a card in the middle, with room below the
+// words for a count.
+inline constexpr glm::vec2 loading_card{820.0f, 380.0f};
 SceneObject& loading_panel(Engine& engine, SceneObject& ui, std::string name);
 // The warning that a timed advert is coming (on; the level's set-up hides it).
 SceneObject& advert_warning(Engine& engine, SceneObject& ui);

@@ -34,7 +34,8 @@ constexpr Pin message_close{bottom, {360.0f, 130.0f}, {0.0f, -50.0f}};
 SceneObject& message(Engine& engine, SceneObject& parent, AdmobAdManager& ads, std::string name,
                      std::string title, std::string words, std::string close)
 {
-    SceneObject& p = panel(engine, name, &parent, message_panel);
+    // Opaque: it comes up over whatever screen the advert left, words and all.
+    SceneObject& p = panel(engine, name, &parent, message_panel, false, card_fill);
     text(engine, name + " title", &p, message_title, std::move(title), heading);
     text(engine, name + " words", &p, message_words, std::move(words), body);
     button(engine, name + " close", &p, message_close, "OK", ads, std::move(close));
@@ -50,8 +51,11 @@ void advertising(Engine& engine)
 
     // Off at start; the manager switches each one.
     ads.blackScreen = &screen(engine, "Advert cover", &holder, false, Colour::hex(0x000000));
+    // Its words on a card of their own, so that nothing the screen behind shows reads through
+    // them (a loading screen's "Loading", a name being typed).
     SceneObject& loading = screen(engine, "Advert loading panel", &holder, false, shade);
-    text(engine, "Advert loading words", &loading, {centre, {1200.0f, 140.0f}}, "An advert is coming up", heading);
+    SceneObject& card = panel(engine, "Advert loading card", &loading, {centre, {1320.0f, 300.0f}}, true, card_fill);
+    text(engine, "Advert loading words", &card, {centre, {1200.0f, 140.0f}}, "An advert is coming up", heading);
     ads.loadingAdPanel = &loading;
     ads.rewardGarentedPanel = &message(engine, holder, ads, "Reward panel", "Reward granted",
                                        "Thanks for watching!", "closeRewardGarentedPanel");

@@ -6,12 +6,6 @@
 
 namespace wh {
 
-namespace {
-constexpr int threshold = 4;
-constexpr int threshold1 = 6;
-constexpr int threshold2 = 4;
-}  // namespace
-
 // The tags are tried in order and the first that matches decides; tags compare exactly.
 void MultiTriggerSwap::on_trigger_enter(Collider& other)
 {
@@ -20,13 +14,13 @@ void MultiTriggerSwap::on_trigger_enter(Collider& other)
     int needed = 0;
     if (tag == targetTag) {
         list = &playerObjectsToEnable;
-        needed = threshold;
+        needed = thresholds[0];
     } else if (tag == targetTag1) {
         list = &playerObjectsToEnable1;
-        needed = threshold1;
+        needed = thresholds[1];
     } else if (tag == targetTag2) {
         list = &playerObjectsToEnable2;
-        needed = threshold2;
+        needed = thresholds[2];
     } else {
         return;
     }

@@ -25,6 +25,9 @@ public:
     std::string targetTag2 = "mixfood";
     int currentIndex = 0;  // shared by the three lists; it only grows
 
+    // The count at which a piece of each tag ends the feeding: targetTag's, targetTag1's, targetTag2's.
+    static constexpr int thresholds[3] = {4, 6, 4};
+
     WH_FIELDS(anim, playerObjectsToEnable, playerObjectsToEnable1, playerObjectsToEnable2, targetTag, targetTag1,
               targetTag2, currentIndex)
 

@@ -60,6 +60,13 @@ bool PlayerSelectionController_QZT::available() const
     return entry(unlockedTextures, textureIndex, "unlockedTextures") == 1;
 }
 
+// Before the shop has started its table is empty: only skin 0 may be worn.
+bool PlayerSelectionController_QZT::wearable(int k) const
+{
+    if (k == 0) return true;
+    return k > 0 && static_cast<std::size_t>(k) < unlockedTextures.size() && unlockedTextures[static_cast<std::size_t>(k)] == 1;
+}
+
 // ---- What the garage shows ----------------------------------------------------------------------
 
 // The skin goes on the material whether the player may wear it or not: a locked skin shows as a

@@ -57,6 +57,11 @@ public:
     // wear, on the material and in the shop.
     void EndPreview();
 
+    // What the garage shows of the shop, read only: the skin the trucks wear once the garage is
+    // left, and whether skin k may be worn (skin 0, or bought).
+    int worn_skin() const { return wornTextureIndex; }
+    bool wearable(int k) const;
+
     WH_FIELDS(carMaterial, carTextures, texturePrices, BuyTextureButton, TexturePriceText, lockimg, nextButton,
               previousButton, useTextureButton, unlockedTextures, textureIndex, _instance, wornTextureIndex)
     WH_HANDLERS(NextTexture, PreviousTexture, PurchaseTexture, UseTexture, watchadd, EndPreview)

@@ -7,8 +7,6 @@ namespace wh {
 
 Component::~Component() { HandleTable::remove(handle_); }
 
-Engine& Component::engine() const { return object_->engine(); }
-
 bool Component::active() const { return !destroyed() && object_->active_in_hierarchy(); }
 
 void Component::start_routine(Routine routine) { engine().routines().start(std::move(routine), *this); }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every game and engine component. Engine's header gives the lifecycle.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -34,7 +35,7 @@ public:
     virtual std::span<const char* const> handler_names() const { return {}; }
 
     SceneObject& object() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     Handle handle() const { return handle_; }
     bool destroyed() const { return !handle_; }
     // The component runs: its object is active in the hierarchy and not destroyed.
@@ -66,10 +67,16 @@ private:
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;  // the object's, kept here so that game code reaches it inline
     Handle handle_;
+    std::uint64_t serial_ = 0;  // build order among the components of one object
     bool woken_ = false;
     bool started_ = false;
     bool wants_update_ = true;
+    // On the engine's update walk: wanted there (it may have a per-frame hook and its object
+    // is active in the hierarchy), and whether the walk's lists hold an entry for it.
+    bool walk_wanted_ = false;
+    bool walk_entry_ = false;
     // Routines this component owns or built; entries of ended routines are pruned as it grows.
     std::vector<RoutineId> routines_;
 };

@@ -71,11 +71,7 @@ void DelayedCalls::take_out(std::uint32_t index)
             if (slot.prev != none) slots_[slot.prev].next = slot.next;
             if (slot.next != none) slots_[slot.next].prev = slot.prev;
             if (chain->head == index) chain->head = slot.next;
-            if (--chain->length == 0) {
-                *chain = std::move(chains.back());
-                chains.pop_back();
-                if (chains.empty()) by_target_.erase(it);
-            }
+            --chain->length;  // an empty chain stays for the target's next call of the name
         }
     }
     free_slot(index);
@@ -93,9 +89,10 @@ void DelayedCalls::cancel(const Component& target, std::string_view name)
         free_slot(i);
         i = next;
     }
-    *chain = std::move(chains.back());
-    chains.pop_back();
-    if (chains.empty()) by_target_.erase(it);
+    // The empty chain stays, so that a name called and cancelled over and over allocates
+    // nothing; a target's chains go when it is destroyed.
+    chain->head = none;
+    chain->length = 0;
     sweep_if_stale();
 }
 
@@ -135,13 +132,15 @@ void DelayedCalls::fire_due()
         const Slot& slot = slots_[id.slot];
         if (!slot.live || slot.generation != id.generation) return;  // cancelled
         auto* target = static_cast<Component*>(HandleTable::resolve(slot.target));
-        const std::string name = slot.name;
+        // The name outlives the slot in a buffer kept between calls (passes do not nest).
+        firing_name_.assign(slot.name);
+        const std::string_view name = firing_name_;
         // Out before it runs: the operation may ask for, cancel or count calls of its own name.
         take_out(id.slot);
         if (target == nullptr) return;  // destroyed with its component
         engine_.guard(*target, name, [&] {
             if (!target->call_handler(name, std::nullopt))
-                throw ContentError(std::string(target->type_name()) + " has no operation \"" + name + "\"");
+                throw ContentError(std::string(target->type_name()) + " has no operation \"" + std::string(name) + "\"");
         });
     });
 }

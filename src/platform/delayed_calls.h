@@ -9,7 +9,9 @@
 // ids. The calls of one target and name are chained through their slots, found through an index
 // by target handle, so cancelling costs what it cancels, not what is pending. A cancelled call's
 // id stays in the queue and is skipped when it comes out (its slot's generation has moved on);
-// once such ids outnumber the live ones the queue is swept, so they never pile up.
+// once such ids outnumber the live ones the queue is swept, so they never pile up. A target's
+// chains stay when they empty, until the target is destroyed, and slots are reused: calls asked
+// for and cancelled frame after frame allocate nothing once the tables have grown.
 
 #include <cstdint>
 #include <string>
@@ -78,6 +80,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::unordered_map<std::uint64_t, Chains> by_target_;
+    std::string firing_name_;  // the name of the call being fired
     std::size_t live_ = 0;
 };
 

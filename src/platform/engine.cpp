@@ -1,11 +1,18 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/camera.h"
 #include "platform/vehicle_controller.h"
 
 namespace wh {
+
+std::uint64_t Engine::first_hierarchy_generation()
+{
+    static std::atomic<std::uint64_t> engines{0};
+    return engines.fetch_add(1, std::memory_order_relaxed) << 40;
+}
 
 Engine* Engine::current_ = nullptr;
 
@@ -189,7 +196,9 @@ void Engine::register_component(Component& component)
     while (at != components_.begin() && (*(at - 1))->object().serial_ > serial) --at;
     components_.insert(at, &component);
     hierarchy_reshaped();
+    component.serial_ = component_serial_++;
     physics_.add(component);
+    if (component.object().active_in_hierarchy()) join_walk(component);
     if (!building_ && component.object().active_in_hierarchy()) wake(component);
 }
 
@@ -198,6 +207,7 @@ void Engine::wake(Component& component)
     if (component.woken_ || component.destroyed()) return;
     component.woken_ = true;
     pending_starts_.push_back(component.handle());
+    starts_to_check_ = true;
     guard(component, "wake", [&] { component.wake(); });
 }
 
@@ -207,22 +217,55 @@ void Engine::activation_changed(SceneObject& object, bool was_active)
     hierarchy_changed(object, was_active);
 }
 
+namespace {
+// Gives back the part of a scratch list that one walk pushed, however the walk ends.
+struct PopTo {
+    std::vector<SceneObject*>& list;
+    std::size_t size;
+    ~PopTo() { list.resize(size); }
+};
+}  // namespace
+
+std::size_t Engine::push_subtree(SceneObject& object)
+{
+    const std::size_t base = subtree_.size();
+    subtree_.push_back(&object);
+    for (std::size_t i = base; i < subtree_.size(); ++i)
+        for (SceneObject* child : subtree_[i]->children_) subtree_.push_back(child);
+    return base;
+}
+
 void Engine::hierarchy_changed(SceneObject& object, bool was_active)
 {
     if (was_active == object.active_in_hierarchy_) return;
-    // Walk a copy of the subtree first: hooks called below may reshape the hierarchy.
-    std::vector<SceneObject*> subtree{&object};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
-    for (SceneObject* o : subtree) physics_.object_changed(*o);
+    // A bare leaf (the bulk of a scene's switching): nothing below it, nothing on it to wake,
+    // start, update or stop, and no collider for physics to hear of.
+    if (object.children_.empty() && object.components_.empty()) return;
+    // Walk a copy of the subtree: hooks called below may reshape the hierarchy. A walk nested
+    // in a hook pushes its copy after this one and pops it before returning, so the indices
+    // below stay this walk's.
+    const std::size_t base = push_subtree(object);
+    const std::size_t end = subtree_.size();
+    const PopTo pop{subtree_, base};
+    for (std::size_t i = base; i < end; ++i) physics_.object_changed(*subtree_[i]);
 
     if (!object.active_in_hierarchy_) {
-        for (SceneObject* o : subtree)
-            for (auto& c : o->components_) routines_.stop_for(*c, false);
+        for (std::size_t i = base; i < end; ++i)
+            for (auto& c : subtree_[i]->components_) {
+                leave_walk(*c);
+                routines_.stop_for(*c, false);
+            }
         return;
     }
+    starts_to_check_ = true;  // components waiting for their object to start may start now
+    for (std::size_t i = base; i < end; ++i) {
+        SceneObject* o = subtree_[i];
+        if (!o->active_in_hierarchy_ || o->destroyed_) continue;
+        for (auto& c : o->components_) join_walk(*c);
+    }
     if (building_) return;
-    for (SceneObject* o : subtree) {
+    for (std::size_t i = base; i < end; ++i) {
+        SceneObject* o = subtree_[i];
         if (!o->active_in_hierarchy_ || o->destroyed_) continue;
         for (std::size_t c = 0; c < o->components_.size(); ++c) wake(*o->components_[c]);
     }
@@ -231,15 +274,17 @@ void Engine::hierarchy_changed(SceneObject& object, bool was_active)
 void Engine::mark_destroyed(SceneObject& object)
 {
     if (object.destroyed_) return;
-    std::vector<SceneObject*> subtree{&object};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
-    for (SceneObject* o : subtree) {
+    const std::size_t base = push_subtree(object);
+    const std::size_t end = subtree_.size();
+    const PopTo pop{subtree_, base};
+    for (std::size_t i = base; i < end; ++i) {
+        SceneObject* o = subtree_[i];
         o->destroyed_ = true;
         o->active_in_hierarchy_ = false;
         HandleTable::remove(o->handle_);
         o->handle_ = {};
         for (auto& c : o->components_) {
+            leave_walk(*c);
             routines_.stop_for(*c, true);
             delayed_calls_.cancel_all(*c);
             physics_.remove(*c);
@@ -253,8 +298,11 @@ void Engine::mark_destroyed(SceneObject& object)
 
 void Engine::free_destroyed()
 {
-    if (!any_destroyed_) return;
+    // During the update walk (a scene launched from an update) the memory waits for the end of
+    // the frame, as the walk may still hold it.
+    if (!any_destroyed_ || walking_) return;
     any_destroyed_ = false;
+    drop_stale_updaters();
     std::erase_if(components_, [](Component* c) { return c->destroyed(); });
     for (auto& o : objects_)
         if (o->destroyed_ && o->parent_ != nullptr && !o->parent_->destroyed_)
@@ -273,13 +321,17 @@ void Engine::notify_background(bool paused)
 
 void Engine::post_to_game_thread(Handle owner, std::string what, std::function<void()> code)
 {
-    const std::lock_guard lock(posted_mutex_);
-    posted_.push_back({owner, std::move(what), std::move(code)});
+    {
+        const std::lock_guard lock(posted_mutex_);
+        posted_.push_back({owner, std::move(what), std::move(code)});
+    }
+    any_posted_.store(true, std::memory_order_release);
 }
 
 void Engine::run_posted()
 {
     // Work posted while this runs (from here or another thread) waits for the next frame.
+    if (!any_posted_.exchange(false, std::memory_order_acquire)) return;
     std::vector<Posted> batch;
     {
         const std::lock_guard lock(posted_mutex_);
@@ -313,36 +365,136 @@ void Engine::frame(double real_seconds)
 
 void Engine::run_starts()
 {
-    // A start may wake more components; they start in this same phase. Components whose object
-    // is inactive stay pending until it is active again.
+    // In rounds: a start may wake more components, which start in a next round of this same
+    // phase, before those still waiting are looked at again. Components whose object is
+    // inactive stay pending until it is active again. The list is worked in place: each round
+    // keeps its waiting entries at the front, then the woken ones are rotated ahead of them.
+    if (!starts_to_check_) return;
+    starts_to_check_ = false;
     for (;;) {
-        std::vector<Handle> batch = std::exchange(pending_starts_, {});
-        std::vector<Handle> waiting;
-        for (Handle h : batch) {
+        const std::size_t round = pending_starts_.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < round; ++i) {
+            const Handle h = pending_starts_[i];
             auto* c = static_cast<Component*>(HandleTable::resolve(h));
             if (c == nullptr || c->started_) continue;
             if (!c->object().active_in_hierarchy()) {
-                waiting.push_back(h);
+                pending_starts_[kept++] = h;
                 continue;
             }
             c->started_ = true;
             guard(*c, "start", [&] { c->start(); });
         }
-        const bool woke_more = !pending_starts_.empty();
-        pending_starts_.insert(pending_starts_.end(), waiting.begin(), waiting.end());
+        const auto first = pending_starts_.begin();
+        const bool woke_more = pending_starts_.size() > round;
+        pending_starts_.erase(first + static_cast<std::ptrdiff_t>(kept), first + static_cast<std::ptrdiff_t>(round));
         if (!woke_more) break;
+        std::rotate(pending_starts_.begin(), pending_starts_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    pending_starts_.end());
     }
+}
+
+// ---- The update walk ----------------------------------------------------------------------
+
+bool Engine::built_before(const Component* a, const Component* b)
+{
+    const std::uint64_t oa = a->object_->serial_;
+    const std::uint64_t ob = b->object_->serial_;
+    return oa != ob ? oa < ob : a->serial_ < b->serial_;
+}
+
+void Engine::join_walk(Component& c)
+{
+    if (!c.wants_update_ || c.walk_wanted_) return;
+    c.walk_wanted_ = true;
+    if (c.walk_entry_) return;  // its stale entry serves again
+    c.walk_entry_ = true;
+    updaters_joining_.push_back(&c);
+    // A walk under way still updates a component it has not reached, as a walk over a copy of
+    // every component would; one made during the walk waits for the next frame.
+    if (walking_ && c.serial_ < walk_serial_limit_ && (walk_at_ == nullptr || built_before(walk_at_, &c))) {
+        const auto from = walk_extra_.begin() + static_cast<std::ptrdiff_t>(walk_extra_next_);
+        walk_extra_.insert(std::upper_bound(from, walk_extra_.end(), &c, built_before), &c);
+    }
+}
+
+void Engine::leave_walk(Component& c)
+{
+    if (!c.walk_wanted_) return;
+    c.walk_wanted_ = false;
+    ++stale_updaters_;
+}
+
+void Engine::drop_stale_updaters()
+{
+    if (stale_updaters_ == 0) return;
+    stale_updaters_ = 0;
+    const auto stale = [](Component* c) {
+        if (c->walk_wanted_) return false;
+        c->walk_entry_ = false;
+        return true;
+    };
+    std::erase_if(updaters_, stale);
+    std::erase_if(updaters_joining_, stale);
+}
+
+void Engine::prepare_walk()
+{
+    drop_stale_updaters();
+    if (updaters_joining_.empty()) return;
+    // Merge the joiners in from the back, in place: joiners are mostly the newest components,
+    // which go at the end.
+    std::sort(updaters_joining_.begin(), updaters_joining_.end(), built_before);
+    std::size_t i = updaters_.size();
+    std::size_t j = updaters_joining_.size();
+    std::size_t k = i + j;
+    updaters_.resize(k);
+    while (j > 0) {
+        if (i > 0 && built_before(updaters_joining_[j - 1], updaters_[i - 1]))
+            updaters_[--k] = updaters_[--i];
+        else
+            updaters_[--k] = updaters_joining_[--j];
+    }
+    updaters_joining_.clear();
+}
+
+inline void Engine::visit(Component& c)
+{
+    walk_at_ = &c;
+    ++walked_;
+    if (!c.wants_update_ || !c.started_ || c.destroyed() || !c.object_->active_in_hierarchy_) return;
+    guard(c, "update", [&] { c.update(); });
+    if (!c.wants_update_) leave_walk(c);
 }
 
 void Engine::run_updates()
 {
-    // Walk a copy: an update may add components (they wait for the next frame) or destroy
-    // them (their memory stays until the end of the frame, and destroyed ones are skipped).
-    update_walk_.assign(components_.begin(), components_.end());
-    for (Component* c : update_walk_) {
-        if (!c->wants_update_ || !c->started_ || !c->active()) continue;
-        guard(*c, "update", [&] { c->update(); });
+    // An update may add components (they wait for the next frame), destroy them (their memory
+    // stays until the end of the frame, and destroyed ones are skipped) or switch objects (the
+    // walk updates what it reaches while it is on).
+    prepare_walk();
+    walking_ = true;
+    walk_at_ = nullptr;
+    walk_serial_limit_ = component_serial_;
+    walked_ = 0;
+    walk_extra_next_ = 0;
+    struct EndWalk {
+        Engine& engine;
+        ~EndWalk()
+        {
+            engine.walking_ = false;
+            engine.walk_at_ = nullptr;
+            engine.walk_extra_.clear();
+        }
+    } end_walk{*this};
+    const std::size_t count = updaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updaters_[i];
+        while (walk_extra_next_ < walk_extra_.size() && built_before(walk_extra_[walk_extra_next_], c))
+            visit(*walk_extra_[walk_extra_next_++]);
+        visit(*c);
     }
+    while (walk_extra_next_ < walk_extra_.size()) visit(*walk_extra_[walk_extra_next_++]);
 }
 
 }  // namespace wh

@@ -25,7 +25,8 @@
 //   2. Physics steps at its fixed step of game time and reports trigger contacts (Physics's
 //      header gives the step).
 //   3. Start phase: components woken and not yet started start.
-//   4. Per-frame updates, in build order.
+//   4. Per-frame updates, in build order. Only components on active objects are walked, and a
+//      component without an update is walked once, then left out: the phase costs what updates.
 //   5. Delayed calls that are due, in order of due time.
 //   6. Routines whose wait has ended: game-time waits in order of due time, then real-time
 //      and one-frame waits in order of due time.
@@ -56,6 +57,7 @@
 // level's fallback view), so the answer holds whatever else happens to be on. No camera on:
 // nullptr, a screen of UI only.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -90,7 +92,8 @@ class Camera;
 
 struct EngineConfig {
     // Where the preference store lives. One engine at a time holds a folder: the constructor
-    // throws DataFolderInUse, before it has touched anything, when another holds it.
+    // throws DataFolderInUse, before it has touched anything, when another holds it or its lock
+    // cannot be taken.
     std::filesystem::path data_dir;
     // Resets the game's program-wide statics; the game passes its one list (content's
     // reset_program_statics). nullptr: the engine runs no game, only the platform's list.
@@ -145,7 +148,9 @@ public:
     // Moves each time the hierarchy changes shape: an object created or destroyed, a parent
     // changed, a component added (or destroyed with its object), a root kept across loads.
     // Switching objects on and off and moving them leave it alone. Tools that keep a walk of
-    // the hierarchy (the inspector's scene order) renew it when this has moved.
+    // the hierarchy (the inspector's scene order, the frame view) renew it when this has moved.
+    // No two engines of a process share a value, so a tool kept across engines (a new one may
+    // be built where the last one stood) never takes another engine's walk for its own.
     std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
     // The run's materials by name, shared by every scene (a skin changed in one shows in all).
     Materials& materials() { return materials_; }
@@ -155,6 +160,10 @@ public:
 
     // ---- Frame loop -----------------------------------------------------------------------
     void frame(double real_seconds);
+    // How many components the last update phase looked at: those on objects active in the
+    // hierarchy that have a per-frame hook, or might (a component without one is looked at
+    // once, the first time it could update, and then left out).
+    std::size_t updates_walked() const { return walked_; }
     float game_speed() const { return game_speed_; }
     void set_game_speed(float speed) { game_speed_ = speed < 0 ? 0 : speed; }
     // Game seconds of the current frame.
@@ -209,13 +218,23 @@ private:
 
     std::uint64_t next_object_serial() { return object_serial_++; }
     void hierarchy_reshaped() { ++hierarchy_generation_; }
+    // Each engine counts from a range of its own (2^40 changes apart).
+    static std::uint64_t first_hierarchy_generation();
     void register_component(Component& component);
     void activation_changed(SceneObject& object, bool was_active);
     void hierarchy_changed(SceneObject& object, bool was_active);
+    // Copies the subtree under `object` onto the end of subtree_; returns where it starts.
+    std::size_t push_subtree(SceneObject& object);
     void wake(Component& component);
     void mark_destroyed(SceneObject& object);
     void run_starts();
     void run_updates();
+    void join_walk(Component& component);
+    void leave_walk(Component& component);
+    void drop_stale_updaters();
+    void prepare_walk();
+    void visit(Component& component);
+    static bool built_before(const Component* a, const Component* b);
     void change_scene();
     void replace_scene(const std::string& scene);
     void free_destroyed();
@@ -235,6 +254,7 @@ private:
     };
     std::mutex posted_mutex_;
     std::vector<Posted> posted_;
+    std::atomic<bool> any_posted_{false};  // a frame with nothing posted takes no lock
     void (*reset_statics_)() = nullptr;  // the game's list (EngineConfig::reset_statics)
     Services services_;
     TouchInput touch_;
@@ -251,8 +271,36 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::uint64_t component_serial_ = 0;
+
+    // Components woken and not yet started, in wake order. The start phase looks at them only
+    // when something woke or an object came on since it last looked.
     std::vector<Handle> pending_starts_;
-    std::vector<Component*> update_walk_;  // the update phase walks this copy of components_
+    bool starts_to_check_ = false;
+
+    // The update walk. `updaters_` holds, in build order, the components that may have a
+    // per-frame hook on objects active in the hierarchy: a component joins when it is added to
+    // an active object or its object comes on, and leaves when its object goes off or is
+    // destroyed, or when its first update shows it has no hook. A leaving component's entry
+    // stays (stale) until the next walk begins or the frame frees its memory; joiners wait in
+    // `updaters_joining_` and are merged in at the next walk. So the walk costs the components
+    // that update, not the scene. The walk itself never changes `updaters_`: one that joins
+    // during it, ahead of the walk's place, also goes on `walk_extra_`, walked in order beside
+    // it, so a walk visits what a walk over a copy of the whole list would have updated.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> updaters_joining_;
+    std::size_t stale_updaters_ = 0;
+    std::vector<Component*> walk_extra_;
+    std::size_t walk_extra_next_ = 0;
+    bool walking_ = false;
+    const Component* walk_at_ = nullptr;       // the component the walk is at; nullptr: none yet
+    std::uint64_t walk_serial_limit_ = 0;      // components made from here on wait for the next walk
+    std::size_t walked_ = 0;
+
+    // The subtree walks of activation changes and destruction copy the subtree onto the end of
+    // this list, kept between calls so that they allocate nothing; a hook inside one walk that
+    // starts another nests it after the first one's part.
+    std::vector<SceneObject*> subtree_;
     std::vector<std::weak_ptr<AsyncLoad>> async_loads_;
     std::vector<ActivationObserver> activation_observers_;
     std::string pending_scene_;
@@ -261,7 +309,7 @@ private:
     bool any_destroyed_ = false;
     int asset_releases_ = 0;
     std::uint64_t object_serial_ = 0;
-    std::uint64_t hierarchy_generation_ = 0;
+    std::uint64_t hierarchy_generation_ = first_hierarchy_generation();
 
     float game_speed_ = 1.0f;
     float frame_time_ = 0.0f;

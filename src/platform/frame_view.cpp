@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/audio_source.h"
@@ -12,6 +13,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
+#include "platform/vehicle_controller.h"
 
 namespace wh {
 
@@ -52,6 +54,7 @@ struct FrameView::Cache {
     };
     std::vector<VisualNode> visuals;
     std::vector<Camera*> cameras;  // in build order
+    std::vector<VehicleController*> vehicles;
 
     struct UiNode {
         SceneObject* object;
@@ -87,11 +90,13 @@ void FrameView::Cache::renew(Engine& e)
 
     visuals.clear();
     cameras.clear();
+    vehicles.clear();
     sounds.clear();
     for (Component* c : e.components()) {
         if (c->destroyed()) continue;
         if (auto* v = dynamic_cast<Visual*>(c)) visuals.push_back({v, {}, {}});
         else if (auto* camera = dynamic_cast<Camera*>(c)) cameras.push_back(camera);
+        else if (auto* vehicle = dynamic_cast<VehicleController*>(c)) vehicles.push_back(vehicle);
         else if (auto* s = dynamic_cast<AudioSource*>(c)) {
             // A sound met for the first time has been heard as it is: only later plays start it.
             auto at = heard.find(s);
@@ -232,7 +237,17 @@ void FrameView::build(Engine& engine)
         translucent_.swap(placed_);
     }
 
-    // ---- UI elements, in draw order, each laid out inside its parent's rectangle
+    // ---- UI elements, in draw order, each laid out inside its parent's rectangle. The
+    // on-screen controls show the input of the truck that drives (the first running one).
+    const VehicleController* truck = nullptr;
+    for (const VehicleController* v : cache.vehicles)
+        if (v->active()) {
+            truck = v;
+            break;
+        }
+    const float steering = truck != nullptr ? std::clamp(truck->steering, -1.0f, 1.0f) : 0.0f;
+    const float throttle = truck != nullptr ? std::clamp(truck->throttle, -1.0f, 1.0f) : 0.0f;
+    truck_knob_ = glm::vec2(steering, -throttle);  // the joystick's knob without a finger on it
     const glm::vec2 canvas = canvas_for(window_);
     std::size_t count = 0;
     for (Cache::UiNode& node : cache.ui) {
@@ -256,6 +271,8 @@ void FrameView::build(Engine& engine)
         changed |= put(e.control, look.control);
         changed |= put(e.colour, image != nullptr ? image->colour : Colour{});
         changed |= put(e.fill, image != nullptr ? image->fill() : 1.0f);
+        changed |= put(e.selected, image != nullptr && image->selected);
+        changed |= put(e.turn, look.control == DrivingControl::wheel ? steering * wheel_full_turn : 0.0f);
 
         TextBase* text = node.text;
         changed |= put(e.text_style, text == nullptr ? TextStyle::none : node.rich ? TextStyle::rich : TextStyle::plain);
@@ -332,8 +349,26 @@ bool FrameView::mark_pointer()
         changed |= put(e.hovered, hovered);
         changed |= put(e.pressed, hovered && e.button == held_on_);
         changed |= put(e.focused, e.field != nullptr && e.field == focus_);
+        const bool held = stick_ != nullptr && e.object == stick_ && is_stick(e.control);
+        const glm::vec2 resting = e.control == DrivingControl::joystick ? truck_knob_ : glm::vec2(0.0f);
+        changed |= put(e.knob, held ? stick_offset(e.rect, stick_at_) : resting);
     }
     return changed;
+}
+
+void FrameView::set_stick(const SceneObject* stick, const glm::vec2& at)
+{
+    stick_ = stick;
+    stick_at_ = at;
+    if (mark_pointer()) moved();
+}
+
+glm::vec2 FrameView::stick_offset(const ScreenRect& rect, const glm::vec2& at)
+{
+    const glm::vec2 half = glm::max(rect.size() * 0.5f, glm::vec2(1.0f));
+    const glm::vec2 off = (at - rect.centre()) / half;
+    const float length = glm::length(off);
+    return length > 1.0f ? off / length : off;
 }
 
 void FrameView::set_pointer(const Button* hovered, const Button* held_on)

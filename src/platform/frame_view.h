@@ -10,8 +10,10 @@
 //           texture's look already applied: opaque parts grouped by shape, so that parts sharing
 //           a mesh can be drawn together, then the translucent ones farthest first.
 //   UI      every UI element active in the hierarchy, in draw order (ui_draw_order), with its
-//           rectangle on the canvas, its image's role, its text, its button's label and state,
-//           and the handles a front end taps (Button) or types into (TextBase).
+//           rectangle on the canvas, its image's role, whether it is marked as the player's
+//           choice, how far a steering wheel turns and where a stick's knob stands (from the
+//           running truck's input), its text, its button's label and state, and the handles a
+//           front end taps (Button) or types into (TextBase).
 //   sound   the sounds started since the last build, whether music or an ambience is playing,
 //           and the player's sound setting (Services::sound_on).
 //   adverts the full-screen advert on screen and the banners shown.
@@ -21,7 +23,8 @@
 // rectangle on it maps to the window by one scale (to_window).
 //
 // revision() moves exactly when something drawn changes: a part, an element, the camera, the
-// adverts, or the pointer's hover and press and the focused field the front end reports. A
+// adverts, or the pointer's hover and press, the stick it holds and the focused field the front
+// end reports. A
 // front end draws only when it moved. Sounds are heard, not drawn: they do not move it.
 //
 // The build keeps its buffers from frame to frame and finds the model's visuals, cameras, UI
@@ -93,6 +96,13 @@ struct FrameElement {
     DrivingControl control = DrivingControl::none;
     Colour colour;
     float fill = 1.0f;  // 0..1
+    bool selected = false;  // the player's current choice among its like
+    // A steering wheel's turn, radians clockwise: the running truck's steering as it shows it.
+    float turn = 0.0f;
+    // A stick's knob (is_stick), each axis -1..1 of its half size from its middle (+y down), kept
+    // within the unit circle: where the finger holding it is; with no finger on it, the truck's
+    // joystick shows the truck's steering and throttle and the walking stick stands in the middle.
+    glm::vec2 knob{0.0f};
 
     // Its text, when it has one: as written (a rich text keeps its size mark-up).
     TextStyle text_style = TextStyle::none;
@@ -143,6 +153,9 @@ struct FrameAdvert {
 
 // ---- The view -------------------------------------------------------------------------------
 
+// A steering wheel at full lock turns this far either way (radians).
+inline constexpr float wheel_full_turn = 2.0f;
+
 class FrameView {
 public:
     FrameView();
@@ -189,6 +202,16 @@ public:
     // held; nullptr otherwise), and the text field typed into. Marks the elements at once.
     void set_pointer(const Button* hovered, const Button* held_on);
     void set_focus(const TextBase* field);
+    // The stick a finger holds (the element of `stick`, its object; nullptr: none) and where the
+    // finger is now, on the canvas: its knob follows the finger.
+    void set_stick(const SceneObject* stick, const glm::vec2& at);
+    // The driving controls a finger holds once it went down on them, wherever it moves.
+    static bool is_stick(DrivingControl control)
+    {
+        return control == DrivingControl::joystick || control == DrivingControl::walking_stick;
+    }
+    // How far a finger at `at` pushes a stick laid out at `rect`: FrameElement::knob.
+    static glm::vec2 stick_offset(const ScreenRect& rect, const glm::vec2& at);
 
     // ---- Sound
     std::span<const SoundStart> sounds() const { return sounds_; }
@@ -228,6 +251,9 @@ private:
     const Button* hovered_ = nullptr;
     const Button* held_on_ = nullptr;
     const TextBase* focus_ = nullptr;
+    const SceneObject* stick_ = nullptr;
+    glm::vec2 stick_at_{0.0f};
+    glm::vec2 truck_knob_{0.0f};  // the running truck's steering and throttle, as its joystick shows them
 
     std::vector<SoundStart> sounds_;
     bool music_ = false;

@@ -7,8 +7,11 @@ namespace wh {
 void Log::write(LogLevel level, std::string text)
 {
     if (std::this_thread::get_id() != game_thread_) {
-        std::lock_guard lock(posted_mutex_);
-        posted_.push_back({level, std::move(text)});
+        {
+            std::lock_guard lock(posted_mutex_);
+            posted_.push_back({level, std::move(text)});
+        }
+        any_posted_.store(true, std::memory_order_release);
         return;
     }
     take_posted();  // keep the order in which lines were written
@@ -17,6 +20,7 @@ void Log::write(LogLevel level, std::string text)
 
 void Log::take_posted()
 {
+    if (!any_posted_.exchange(false, std::memory_order_acquire)) return;
     std::vector<LogLine> posted;
     {
         std::lock_guard lock(posted_mutex_);

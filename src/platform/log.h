@@ -7,6 +7,7 @@
 // game thread next calls take_posted() — the engine does so at the start of every frame — so
 // readers and sinks only ever run on the game thread.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -50,6 +51,8 @@ private:
     std::vector<Sink> sinks_;
     std::mutex posted_mutex_;
     std::vector<LogLine> posted_;
+    // Set after a line is posted: a frame with nothing posted takes no lock.
+    std::atomic<bool> any_posted_{false};
 };
 
 }  // namespace wh

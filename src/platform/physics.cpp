@@ -126,15 +126,26 @@ glm::vec3 mover_center(const SceneObject& mover)
 void Physics::advance(double game_seconds)
 {
     if (game_seconds > 0) pending_seconds_ += game_seconds;
+    // Idle steps (step()'s first test) run no game code, so the physics stays idle through them.
+    const bool idle = this->idle();
     for (int n = 0; n < max_steps_per_frame && pending_seconds_ + step_tolerance >= step_seconds; ++n) {
         pending_seconds_ -= step_seconds;
-        step();
+        if (idle)
+            ++steps_;
+        else
+            step();
     }
 }
 
 void Physics::step()
 {
     if (stepping_) return;
+    // Nothing moves, nothing changed and nothing touches: the step would report nothing (a
+    // scene without physics, or one standing still after its contacts ended).
+    if (idle()) {
+        ++steps_;
+        return;
+    }
     struct Stepping {
         bool& flag;
         explicit Stepping(bool& f) : flag(f) { flag = true; }
@@ -365,7 +376,13 @@ void Physics::refresh(std::uint32_t id)
     const bool large = !finite || (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1) > max_cells;
     if (p.in_grid && p.large == large && (large || (p.x0 == x0 && p.x1 == x1 && p.z0 == z0 && p.z1 == z1)))
         return;  // still in the same cells
-    if (p.in_grid) grid_erase(id);
+    if (p.in_grid) {
+        grid_erase(id);
+        // Whether it moved or grew, it may keep doing so: from now on it may stand entirely
+        // in cells no other collider holds.
+        if (!p.mover && !large) add_spare_cells((std::int64_t{x1} - x0 + 2) * (std::int64_t{z1} - z0 + 2));
+        p.mover = true;
+    }
     p.large = large;
     p.x0 = x0;
     p.x1 = x1;
@@ -383,7 +400,33 @@ void Physics::grid_insert(std::uint32_t id)
         return;
     }
     for (std::int32_t x = p.x0; x <= p.x1; ++x)
-        for (std::int32_t z = p.z0; z <= p.z1; ++z) cells_[cell_key(x, z)].push_back(id);
+        for (std::int32_t z = p.z0; z <= p.z1; ++z) {
+            const std::uint64_t key = cell_key(x, z);
+            auto cell = cells_.find(key);
+            if (cell == cells_.end()) {
+                if (spare_cells_.empty()) {
+                    cell = cells_.try_emplace(key).first;
+                } else {
+                    auto node = std::move(spare_cells_.back());
+                    spare_cells_.pop_back();
+                    node.key() = key;
+                    cell = cells_.insert(std::move(node)).position;
+                }
+            }
+            cell->second.push_back(id);
+        }
+}
+
+void Physics::add_spare_cells(std::int64_t count)
+{
+    // A key no cell has: cell_of keeps coordinates within ±1e9.
+    const std::uint64_t unused = cell_key(std::numeric_limits<std::int32_t>::max(), 0);
+    cells_.reserve(cells_.size() + spare_cells_.size() + static_cast<std::size_t>(count));
+    for (std::int64_t n = 0; n < count; ++n) {
+        auto cell = cells_.try_emplace(unused).first;
+        cell->second.reserve(4);
+        spare_cells_.push_back(cells_.extract(cell));
+    }
 }
 
 void Physics::grid_erase(std::uint32_t id)
@@ -405,7 +448,7 @@ void Physics::grid_erase(std::uint32_t id)
             auto cell = cells_.find(cell_key(x, z));
             if (cell == cells_.end()) continue;
             take(cell->second);
-            if (cell->second.empty()) cells_.erase(cell);
+            if (cell->second.empty()) spare_cells_.push_back(cells_.extract(cell));
         }
 }
 
@@ -436,6 +479,160 @@ bool Physics::tell(Handle self, Handle other, Hook hook)
         engine_.guard(*receiver, where, [&] { (receiver->*fn)(*them); });
     }
     return true;
+}
+
+// ---- What stands in a walker's way -------------------------------------------------------
+
+namespace {
+
+// Whether `object` is `root` or lies under it.
+bool under(const SceneObject* object, const SceneObject* root)
+{
+    for (; object != nullptr; object = object->parent())
+        if (object == root) return true;
+    return false;
+}
+
+// A solid as the walker's queries see it: a box turned with its object's heading, or a sphere.
+struct Solid {
+    bool sphere = false;
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};  // a box's along its own axes; a sphere's radius in each
+    float cos_yaw = 1.0f;
+    float sin_yaw = 0.0f;
+
+    explicit Solid(const Collider& c)
+        : sphere(c.shape == Collider::Shape::sphere), center(c.world_center()), half(c.half_extents())
+    {
+        // A positive yaw swings +Z towards +X; a box looking straight up or down keeps the axes.
+        const glm::vec3 ahead = c.object().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const float flat = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+        if (!sphere && flat > 1e-4f) {
+            cos_yaw = ahead.z / flat;
+            sin_yaw = ahead.x / flat;
+        }
+    }
+    // A world point in the box's own frame.
+    glm::vec3 local(const glm::vec3& p) const
+    {
+        const glm::vec3 d = p - center;
+        return {cos_yaw * d.x - sin_yaw * d.z, d.y, sin_yaw * d.x + cos_yaw * d.z};
+    }
+};
+
+// Whether an upright cylinder standing at `base` is inside the solid.
+bool stands_in(const Solid& s, const glm::vec3& base, float radius, float height)
+{
+    if (s.sphere) {
+        const float y = std::clamp(s.center.y, base.y, base.y + height);  // the nearest point of its axis
+        const glm::vec3 d = s.center - glm::vec3(base.x, y, base.z);
+        const float reach = s.half.x + radius;
+        return glm::dot(d, d) < reach * reach;
+    }
+    if (base.y >= s.center.y + s.half.y || base.y + height <= s.center.y - s.half.y) return false;
+    const glm::vec3 p = s.local(base);
+    const float dx = p.x - std::clamp(p.x, -s.half.x, s.half.x);
+    const float dz = p.z - std::clamp(p.z, -s.half.z, s.half.z);
+    return dx * dx + dz * dz < radius * radius;
+}
+
+// The way out of the solid from `p`, flat on the ground (unit length; +X when none can be told).
+glm::vec3 way_out(const Solid& s, const glm::vec3& p)
+{
+    glm::vec3 out = p - s.center;
+    if (!s.sphere) {
+        const glm::vec3 l = s.local(p);
+        const float dx = l.x - std::clamp(l.x, -s.half.x, s.half.x);
+        const float dz = l.z - std::clamp(l.z, -s.half.z, s.half.z);
+        // Back to the world: the inverse of Solid::local's turn.
+        out = {s.cos_yaw * dx + s.sin_yaw * dz, 0.0f, -s.sin_yaw * dx + s.cos_yaw * dz};
+    }
+    out.y = 0.0f;
+    const float length = glm::length(out);
+    return length > 1e-6f ? out / length : glm::vec3(1.0f, 0.0f, 0.0f);
+}
+
+// Where along the segment (0..1) it enters the solid grown by `clearance`; above 1 when it never does.
+float entry(const Solid& s, const glm::vec3& from, const glm::vec3& to, float clearance)
+{
+    constexpr float miss = 2.0f;
+    if (s.sphere) {
+        const glm::vec3 d = to - from;
+        const glm::vec3 m = from - s.center;
+        const float reach = s.half.x + clearance;
+        const float c = glm::dot(m, m) - reach * reach;
+        if (c <= 0.0f) return 0.0f;  // starts inside
+        const float a = glm::dot(d, d);
+        const float b = glm::dot(m, d);
+        const float disc = b * b - a * c;
+        if (a <= 0.0f || b >= 0.0f || disc < 0.0f) return miss;
+        return (-b - std::sqrt(disc)) / a;
+    }
+    const glm::vec3 a = s.local(from);
+    const glm::vec3 d = s.local(to) - a;
+    const glm::vec3 h = s.half + clearance;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-7f) {
+            if (std::abs(a[axis]) >= h[axis]) return miss;
+            continue;
+        }
+        float t0 = (-h[axis] - a[axis]) / d[axis];
+        float t1 = (h[axis] - a[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return miss;
+    }
+    return enter;
+}
+
+}  // namespace
+
+template <class Visit>
+void Physics::near_solids(const glm::vec3& lo, const glm::vec3& hi, const SceneObject* ignore, Visit&& visit) const
+{
+    // A collider spanning several cells is met once per cell: harmless to an "any" or a "least".
+    auto consider = [&](std::uint32_t id) {
+        const Collider* c = proxies_[id].collider;
+        if (c == nullptr || c->trigger || !c->active() || under(proxies_[id].object, ignore)) return;
+        visit(Solid(*c));
+    };
+    for (std::uint32_t id : large_) consider(id);
+    const std::int32_t x0 = cell_of(lo.x) - 1, x1 = cell_of(hi.x) + 1;
+    const std::int32_t z0 = cell_of(lo.z) - 1, z1 = cell_of(hi.z) + 1;
+    if ((std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1) > max_cells) {
+        for (std::uint32_t id = 0; id < proxies_.size(); ++id)
+            if (proxies_[id].in_grid && !proxies_[id].large) consider(id);
+        return;
+    }
+    for (std::int32_t x = x0; x <= x1; ++x)
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            auto cell = cells_.find(cell_key(x, z));
+            if (cell == cells_.end()) continue;
+            for (std::uint32_t id : cell->second) consider(id);
+        }
+}
+
+bool Physics::blocks(const SceneObject& mover, const glm::vec3& from, const glm::vec3& to, float radius, float height,
+                     glm::vec3* facing) const
+{
+    bool blocked = false;
+    near_solids(glm::min(from, to) - radius, glm::max(from, to) + radius, &mover, [&](const Solid& s) {
+        if (blocked || !stands_in(s, to, radius, height) || stands_in(s, from, radius, height)) return;
+        blocked = true;
+        if (facing != nullptr) *facing = way_out(s, from);
+    });
+    return blocked;
+}
+
+float Physics::first_solid(const SceneObject* ignore, const glm::vec3& from, const glm::vec3& to,
+                           float clearance) const
+{
+    float first = 1.0f;
+    near_solids(glm::min(from, to) - clearance, glm::max(from, to) + clearance, ignore,
+                [&](const Solid& s) { first = std::min(first, entry(s, from, to, clearance)); });
+    return first;
 }
 
 // ---- Placing ------------------------------------------------------------------------------

@@ -81,6 +81,24 @@ public:
     // Whether the last step found the two in contact.
     bool in_contact(const Collider& a, const Collider& b) const;
 
+    // ---- What stands in a walker's way ------------------------------------------------------
+    // Solid colliders (never triggers) that are active, on any object but `mover` (or `ignore`)
+    // and its descendants. Unlike contacts, these queries turn a box with its object's heading:
+    // the game's solid things stand upright, and a walker meets a fence or a truck where it is
+    // drawn, at any angle. Spheres are spheres. They read the grid as the last step left it, one
+    // cell round the query too, so a box turned off the axes (which the grid holds by its unturned
+    // extent) is met as long as it reaches at most a cell further than that.
+    //
+    // Whether an upright cylinder (its base's centre at `to`, `radius`, `height`) would stand in
+    // a solid it does not stand in already at `from`: a walker set down inside something walks
+    // out of it. When it would, `facing` (if given) is the way out of the first such solid from
+    // `from`, flat on the ground: what a step may slide along.
+    bool blocks(const SceneObject& mover, const glm::vec3& from, const glm::vec3& to, float radius, float height,
+                glm::vec3* facing = nullptr) const;
+    // How far along the segment from `from` to `to` (0..1) it first meets a solid, each grown by
+    // `clearance` on every side; 1 when it meets none. A camera keeps its line of sight clear by it.
+    float first_solid(const SceneObject* ignore, const glm::vec3& from, const glm::vec3& to, float clearance) const;
+
     // Moves `mover` so that its collider's centre (its position, if it has no collider) sits at
     // the volume's centre. Its body, if any, loses its velocity. The contact is reported at the
     // next step.
@@ -130,6 +148,7 @@ private:
         bool in_grid = false;
         bool large = false;  // in large_ instead of the cells: too big for them, or not finite
         bool dirty = false;  // on dirty_, to be read again at the next step
+        bool mover = false;  // has changed cells once, and brought spare cells for its travels
         std::int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;  // the cells it covers, inclusive
         std::uint64_t changed_in = 0;                 // the step that last re-read it
         std::uint64_t met_in = 0;                     // the last search that met it
@@ -141,6 +160,11 @@ private:
     };
     enum class Hook { enter, stay, leave };
 
+    // Calls `visit` with every solid collider that may reach the box [lo, hi] on the ground plane.
+    template <class Visit>
+    void near_solids(const glm::vec3& lo, const glm::vec3& hi, const SceneObject* ignore, Visit&& visit) const;
+
+    bool idle() const { return bodies_.empty() && dirty_.empty() && pairs_.empty() && previous_.empty(); }
     void move_bodies(float dt);
     void find_contacts();
     void mark_dirty(std::uint32_t proxy);
@@ -166,6 +190,11 @@ private:
     std::size_t live_proxies_ = 0;
     std::vector<std::uint32_t> dirty_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // by (x, z) cell
+    // Cells emptied as colliders moved on, kept with their lists' memory for the next cells
+    // they enter. A collider that changes cells for the first time adds as many as it can ever
+    // cover, so a truck driving over new ground allocates nothing after its first move.
+    std::vector<std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>::node_type> spare_cells_;
+    void add_spare_cells(std::int64_t count);
     std::vector<std::uint32_t> large_;
     std::vector<Pair> pairs_;  // every contact now, in report order
     std::vector<std::uint32_t> changed_;

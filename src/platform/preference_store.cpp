@@ -1,6 +1,7 @@
 #include "platform/preference_store.h"
 
 #include "platform/log.h"
+#include "platform/text_escape.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -34,12 +35,20 @@ namespace fs = std::filesystem;
 // A busy file is waited out this long at most while the game plays; a write still refused is
 // held back rather than stalling the frame any longer.
 constexpr int busy_wait_ms = 5;
-// At exit no frame is waiting, so held-back writes get a longer chance.
-constexpr int busy_wait_at_exit_ms = 200;
-// WAL frames (pages) written between two checkpoints; SQLite's own automatic checkpoint uses
-// the same figure.
+// At exit no frame is waiting: what is held back gets this long, in tries of at most
+// exit_try_ms each, before the keys still unsaved are named as lost.
+constexpr std::chrono::milliseconds exit_retry_for{2000};
+constexpr int exit_try_ms = 100;
+// The WAL is copied into the main file once it holds this many frames (SQLite's own figure for
+// its automatic checkpoint) or this many bytes, whichever comes first. The store is a few pages,
+// so a short WAL costs nothing but a checkpoint more often, while a long one could take the
+// last of a nearly full disk: a WAL that grows never shrinks, and a disk it has filled takes
+// no more writes.
 constexpr int checkpoint_after_frames = 1000;
+constexpr long long checkpoint_after_bytes = 256 << 10;
 constexpr std::chrono::milliseconds checkpoint_pause{20};
+// Where a new store is built before it takes its name (see create_file()).
+constexpr const char* making_suffix = ".new";
 
 // The value column has no declared type on purpose: without affinity SQLite keeps each value
 // exactly as bound, so the column's storage type tells an int from a string.
@@ -209,10 +218,14 @@ struct OneStatement {
 // pays for it. The game's connection has SQLite's automatic checkpoint switched off (its WAL
 // hook is this class's), and tells this thread each time another batch of frames has gone in.
 // PASSIVE checkpoints wait for nobody: while writes keep coming the WAL grows, and the first
-// write after a checkpoint that caught up starts it over from the beginning.
+// write after a checkpoint that caught up starts it over from the beginning, in the room the
+// file already has.
 class PreferenceStore::Checkpointer {
 public:
-    explicit Checkpointer(std::string file) : file_(std::move(file)), thread_([this] { run(); }) {}
+    Checkpointer(std::string file, int frames_between)
+        : file_(std::move(file)), frames_between_(frames_between), thread_([this] { run(); })
+    {
+    }
     ~Checkpointer()
     {
         {
@@ -233,17 +246,30 @@ public:
         return SQLITE_OK;
     }
 
-    // Held while a checkpoint runs; the game's full checkpoint (flush) takes it too, so the two
-    // never meet and answer each other busy.
+    // Held while a checkpoint runs; the game's own checkpoints (flush, exit) take it too, so
+    // they never meet and answer each other busy.
     std::mutex& work() { return work_; }
+
+    // The disk is full: from now on the WAL is copied after every commit, so that it starts
+    // over in the room it has rather than ask the disk for more; and at once, so that the
+    // write held back can go with the next one. Game thread.
+    void out_of_room()
+    {
+        frames_between_ = 1;
+        request();
+    }
 
 private:
     // Asks again after every commit while the WAL stays long: a checkpoint that writes kept
     // pace with leaves a tail, and only one that copies everything lets the WAL start over.
-    // Asking while a checkpoint runs only flags one more.
+    // Asking while a checkpoint runs only flags one more. Game thread, like frames_between_.
     void committed(int frames)
     {
-        if (frames < checkpoint_after_frames) return;
+        if (frames >= frames_between_) request();
+    }
+
+    void request()
+    {
         {
             std::lock_guard lock(state_);
             requested_ = true;
@@ -289,6 +315,7 @@ private:
     }
 
     const std::string file_;
+    int frames_between_;
     std::mutex state_;
     std::condition_variable wake_;
     bool requested_ = false;
@@ -310,7 +337,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(s
     std::string why;
     if (open_file(why)) {
         if (!checkpoint_thread) return;
-        checkpointer_ = std::make_unique<Checkpointer>(file_.string());
+        checkpointer_ = std::make_unique<Checkpointer>(file_.string(), frames_between_checkpoints());
         // This replaces SQLite's automatic checkpoint, which would run inside a write.
         sqlite3_wal_hook(db_, &Checkpointer::on_commit, checkpointer_.get());
         return;
@@ -324,12 +351,22 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(s
 
 PreferenceStore::~PreferenceStore()
 {
-    if (db_ != nullptr && !held_back_.empty()) {
-        sqlite3_busy_timeout(db_, busy_wait_at_exit_ms);
-        save_held_back();
-    }
+    // A front end that called save_before_exit() itself has heard the outcome already.
+    if (!exit_reported_) save_before_exit();
     // Closing the last connection checkpoints the WAL into the main file and removes it.
     close();
+}
+
+int PreferenceStore::frames_between_checkpoints() const
+{
+    OneStatement page_size;
+    long long bytes = 4096;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &page_size.stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(page_size.stmt) == SQLITE_ROW)
+        bytes = sqlite3_column_int64(page_size.stmt, 0);
+    constexpr long long frame_header = 24;
+    return static_cast<int>(std::clamp<long long>(checkpoint_after_bytes / (bytes + frame_header), 1,
+                                                  checkpoint_after_frames));
 }
 
 bool PreferenceStore::open_file(std::string& why)
@@ -435,8 +472,58 @@ bool PreferenceStore::recognise(std::string& why, bool& unreadable, bool& fresh)
     return true;
 }
 
+// A new store is made whole under a name of its own and then renamed into place. Made at its
+// own name, a kill in the middle would leave a half-made file with a journal waiting to be
+// played back, which the next start could not tell from someone else's database stopped the
+// same way, and would keep aside. Now the name holds nothing or a whole store.
+bool PreferenceStore::create_file(std::string& why)
+{
+    const fs::path making = with_suffix(file_, making_suffix);
+    auto remove_making = [&] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink(with_suffix(making, suffix).c_str());
+    };
+    // What a start stopped while it made one left there; no write of the game's ever went in.
+    remove_making();
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(making.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string setup = std::string("PRAGMA journal_mode=WAL;") + schema_sql;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // Closing copies the WAL into the file, syncs it and removes the WAL; a WAL still there
+    // holds part of the store, which the rename would leave behind.
+    sqlite3_close(db);
+    if (rc == SQLITE_OK && present(with_suffix(making, "-wal"))) {
+        rc = SQLITE_IOERR;
+        why = "could not finish making it (is the disk full?)";
+    }
+    if (rc != SQLITE_OK) {
+        remove_making();
+        return false;
+    }
+
+    // Whatever sits beside an empty file at the name belongs to no store: its -shm, and a WAL
+    // or journal with nothing in it (one holding something was kept aside by open_file()).
+    ::unlink(with_suffix(file_, "-shm").c_str());
+    for (const char* log_file : {"-wal", "-journal"})
+        if (size_of(with_suffix(file_, log_file)) == 0) ::unlink(with_suffix(file_, log_file).c_str());
+    if (::rename(making.c_str(), file_.c_str()) != 0) {
+        why = reason(errno);
+        remove_making();
+        return false;
+    }
+    // The rename itself lasting through a power cut; a kill needs nothing more.
+    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
 bool PreferenceStore::open_for_writing(bool fresh, std::string& why)
 {
+    if (fresh && size_of(file_) <= 0 && !create_file(why)) return false;
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -621,6 +708,7 @@ std::int32_t PreferenceStore::add_int(std::string_view key, std::int32_t delta)
 
 void PreferenceStore::write(std::string_view key, Value value)
 {
+    exit_reported_ = false;  // a write after the exit's save is the exit's business again
     if (db_ != nullptr) held_back_.insert_or_assign(std::string(key), value);
     if (const auto found = values_.find(key); found != values_.end())
         found->second = std::move(value);
@@ -657,8 +745,11 @@ bool PreferenceStore::save_held_back()
         }
         return true;
     }
-    const std::string message = sqlite3_errmsg(db_);
+    last_error_ = rc;
+    last_error_text_ = sqlite3_errmsg(db_);
+    const std::string& message = last_error_text_;
     if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    if ((rc & 0xff) == SQLITE_FULL && checkpointer_) checkpointer_->out_of_room();
     report_trouble("could not save to " + file_.string() + " (" + message + "); holding " +
                    std::to_string(held_back_.size()) + " value(s) in memory and saving them with the next write");
     return false;
@@ -688,6 +779,50 @@ void PreferenceStore::flush()
         trouble_reported_ = false;
         log_.info("preferences: " + file_.string() + " is synced again");
     }
+}
+
+std::vector<std::string> PreferenceStore::save_before_exit()
+{
+    // Asked again with nothing written since, the answer stands: the keys are named once.
+    if (exit_reported_) return unsaved();
+    exit_reported_ = true;
+    if (db_ == nullptr || held_back_.empty()) return {};
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + exit_retry_for;
+    auto left_ms = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, exit_try_ms));
+    };
+    for (;;) {
+        // A full disk may be full of our own WAL: copied and cut to nothing, it gives its room
+        // back to the writes that could not have it.
+        if ((last_error_ & 0xff) == SQLITE_FULL) {
+            std::unique_lock<std::mutex> no_passive_checkpoint;
+            if (checkpointer_) no_passive_checkpoint = std::unique_lock(checkpointer_->work());
+            sqlite3_busy_timeout(db_, left_ms());
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        sqlite3_busy_timeout(db_, left_ms());
+        if (save_held_back() || clock::now() >= deadline) break;
+        // A full disk answers at once: give whatever frees room a moment between tries.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, left_ms())));
+    }
+    sqlite3_busy_timeout(db_, busy_wait_ms);
+    if (held_back_.empty()) return {};
+
+    std::string keys;
+    for (const auto& held : held_back_) keys += (keys.empty() ? "" : ", ") + text::quoted(held.first);
+    log_.error("preferences: could not save " + keys + " to " + file_.string() + " before exit (" +
+               last_error_text_ + "); what the game last set for " + (held_back_.size() == 1 ? "it" : "them") +
+               " is lost");
+    return unsaved();
+}
+
+std::vector<std::string> PreferenceStore::unsaved() const
+{
+    std::vector<std::string> keys;
+    for (const auto& held : held_back_) keys.push_back(held.first);
+    return keys;
 }
 
 void PreferenceStore::report_trouble(const std::string& what)

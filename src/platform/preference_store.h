@@ -9,15 +9,24 @@
 // nothing else writes the table behind the game's back.
 //
 // No store work stalls a frame: a store another program keeps busy is waited out for a few
-// milliseconds at most; a write it still refuses is held in memory and retried with the next
-// write, the next flush and at exit, and the game reads back what it wrote all the while.
+// milliseconds at most; a write it still refuses (busy, a full disk) is held in memory and
+// retried with the next write, the next flush and at exit, and the game reads back what it
+// wrote all the while. A write the game was told of is never dropped while the process lives:
+// at exit the store keeps trying for up to 2 s, and then names in an error line every key it
+// could not save (the headless runner counts that line, so the run exits 2).
+//
 // Checkpoints (copying the WAL into the main file) run on a thread of their own, never inside
-// a write.
+// a write, once the WAL holds 1000 frames or 256 KiB, whichever comes first: a WAL never
+// shrinks while the store is open, and on a nearly full disk a long one would take the room
+// the next write needs. Once a write has found the disk full, the WAL is copied after every
+// commit, so it starts over in the room it already has; at exit it is copied and cut to nothing
+// before the held-back writes are tried again, so the room it took comes back to them.
 //
 // The store never throws and never takes the game down. Nothing is written to an existing file
 // until it is recognised as a Wildhaul store; a file that is not one is kept aside exactly as it
 // was found and the game starts on defaults; a file that can't be opened at all leaves the game
-// on memory alone.
+// on memory alone. A new store is made whole under "<name>.new" and renamed into place, so a
+// kill while it is made never leaves a half-made store that the next start would keep aside.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +55,8 @@ public:
     // -wal, -shm and -journal companions; an error line names both paths and the store starts
     // empty. A keeping-aside that an earlier run did not finish is finished first.
     PreferenceStore(std::filesystem::path file, Log& log);
-    // Saves what is still held back, then stops the checkpoint thread and closes the file.
+    // Saves what is still held back (save_before_exit(), unless a front end has called it),
+    // then stops the checkpoint thread and closes the file.
     ~PreferenceStore();
 
     PreferenceStore(const PreferenceStore&) = delete;
@@ -73,6 +83,13 @@ public:
     // checkpoint, synced).
     void flush();
 
+    // The exit's save: tries what is held back for up to 2 s, and then logs one error line
+    // naming (quoted) each key it could not save; those keys, in order (none: all saved). A
+    // front end calls it before its closing words, so that the line comes before them and
+    // counts; the store keeps working after it. Called again with no write since, it answers
+    // the same at once, and logs nothing more.
+    std::vector<std::string> save_before_exit();
+
     const std::filesystem::path& file() const { return file_; }
     // False when the store runs on memory alone (the file could not be used).
     bool saves_to_disk() const { return db_ != nullptr; }
@@ -89,7 +106,9 @@ private:
     // become one (`fresh`: absent, empty, a database with nothing in it); else `unreadable`
     // tells a file that is not a store from one that could not be looked at.
     bool recognise(std::string& why, bool& unreadable, bool& fresh);
+    bool create_file(std::string& why);
     bool open_for_writing(bool fresh, std::string& why);
+    int frames_between_checkpoints() const;
     bool load(std::string& why);
     void close();
 
@@ -101,6 +120,7 @@ private:
     bool move_companions_then_let_go(const std::filesystem::path& aside, const std::string& problem, bool has_store);
 
     void write(std::string_view key, Value value);
+    std::vector<std::string> unsaved() const;
     bool save_held_back();
     void report_trouble(const std::string& what);
 
@@ -117,6 +137,11 @@ private:
     std::unique_ptr<Checkpointer> checkpointer_;
     // One error line per spell of trouble (a busy file, a full disk), not one per write.
     bool trouble_reported_ = false;
+    // Why the last write the file refused was refused: SQLite's code and words.
+    int last_error_ = 0;
+    std::string last_error_text_;
+    // save_before_exit() has run and no write came after it.
+    bool exit_reported_ = false;
 };
 
 }  // namespace wh

@@ -13,14 +13,15 @@ std::span<const char* const> enum_names(Icon)
     static constexpr const char* names[] = {"none",     "lock",           "sound_on", "sound_off",  "accelerator",
                                             "brake",    "steer_left",     "steer_right", "steering_wheel",
                                             "joystick", "avatar",         "flag",     "level_open", "level_locked",
-                                            "transport_level", "feeding_level", "coin"};
+                                            "transport_level", "feeding_level", "coin",
+                                            "truck_skin", "control_buttons", "control_tilt"};
     return names;
 }
 
 std::span<const char* const> enum_names(DrivingControl)
 {
     static constexpr const char* names[] = {"none", "steer_left", "steer_right", "accelerator", "brake", "wheel",
-                                            "joystick"};
+                                            "joystick", "walking_stick"};
     return names;
 }
 

@@ -20,7 +20,7 @@ std::span<const char* const> enum_names(ImageRole);
 
 // Every picture the game shows, as one drawing each.
 enum class Icon : unsigned char {
-    none,          // a picture without a drawing: a plain tile of its colour
+    none,          // a picture without a drawing: a plain tile of its colour (no scene shows one)
     lock,
     sound_on,
     sound_off,
@@ -30,18 +30,31 @@ enum class Icon : unsigned char {
     steer_right,
     steering_wheel,
     joystick,
-    avatar,        // a face; its variant tells one from another
-    flag,          // a flag; its variant picks the colours
+    avatar,        // a person; its variant tells one from another (0-3 men, 4-7 women)
+    flag,          // a flag; its variant picks the design
     level_open,       // the mark on a level that is open
     level_locked,     // a level button not open yet
     transport_level,  // an open transport level's picture; its variant is the level
     feeding_level,    // an open feeding level's picture; its variant is the level
     coin,
+    truck_skin,       // a truck in the image's colour; its variant is the paint's SurfacePattern
+    control_buttons,  // the steering arrows and pedals, as a choice of controls
+    control_tilt,     // a phone tilted to steer, as a choice of controls
 };
 std::span<const char* const> enum_names(Icon);
 
-// Which on-screen driving control an image is: a finger held on it drives.
-enum class DrivingControl : unsigned char { none, steer_left, steer_right, accelerator, brake, wheel, joystick };
+// Which on-screen driving control an image is: a finger held on it drives (the walking stick
+// walks whoever is on foot). A finger that goes down on a stick holds it until it lifts.
+enum class DrivingControl : unsigned char {
+    none,
+    steer_left,
+    steer_right,
+    accelerator,
+    brake,
+    wheel,
+    joystick,
+    walking_stick,
+};
 std::span<const char* const> enum_names(DrivingControl);
 
 // How a surface is covered, on top of its colour.

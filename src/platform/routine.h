@@ -20,11 +20,13 @@
 // exception leaves the frame loop, as it would from any other game code.
 
 #include "platform/std_compat.h"
+#include <cstddef>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
 #include "platform/handle.h"
+#include "platform/routine_frames.h"
 
 namespace wh {
 
@@ -45,6 +47,9 @@ public:
         explicit promise_type(Self& self, Args&... /*args*/) : builder(self.handle())
         {
         }
+
+        static void* operator new(std::size_t size) { return RoutineFrames::take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::give(frame, size); }
 
         Routine get_return_object() { return Routine(Handle_t::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -51,7 +51,10 @@ void RoutineScheduler::start(Routine routine, Component& owner)
 void RoutineScheduler::step(RoutineId id)
 {
     Slot* slot = find(id);
-    if (slot == nullptr) return;
+    if (slot == nullptr) {
+        --stale_waits_;  // the wait of a routine stopped while it waited
+        return;
+    }
     Component* owner = slot->owner;
     auto coroutine = slot->coroutine;
     slot->running = true;
@@ -93,6 +96,19 @@ void RoutineScheduler::resume_from(TimerQueue<RoutineId>& waits, double now)
 
 void RoutineScheduler::resume_due()
 {
+    // Waits left by stopped routines are skipped as they come due; once they outnumber the
+    // routines still running (many stopped at once), they are swept out in one pass instead.
+    if (stale_waits_ > live_ + stale_slack) {
+        if (live_ == 0) {
+            game_waits_.clear();
+            real_waits_.clear();
+        } else {
+            const auto stale = [&](RoutineId id) { return find(id) == nullptr; };
+            game_waits_.remove_if(stale);
+            real_waits_.remove_if(stale);
+        }
+        stale_waits_ = 0;
+    }
     resume_from(game_waits_, engine_.game_time());
     resume_from(real_waits_, engine_.real_time());
 }
@@ -110,33 +126,43 @@ void RoutineScheduler::free_slot(std::uint32_t index)
     coroutine.destroy();
 }
 
+void RoutineScheduler::stop(std::uint32_t index)
+{
+    Slot& slot = slots_[index];
+    if (slot.running) {
+        slot.stop_requested = true;
+        return;
+    }
+    free_slot(index);
+    ++stale_waits_;  // a routine not running is waiting: its wait stays queued
+}
+
 void RoutineScheduler::stop_for(Component& component, bool built_too)
 {
-    auto ids = std::move(component.routines_);
-    component.routines_.clear();
-    for (RoutineId id : ids) {
+    // In place, keeping the list's memory: what survives moves to the front. Index loops: a
+    // routine's frame, destroyed here, runs destructors that could start routines.
+    auto& ids = component.routines_;
+    const std::size_t count = ids.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const RoutineId id = ids[i];
         Slot* slot = find(id);
         if (slot == nullptr) continue;
         if (slot->owner != &component && !built_too) {
-            component.routines_.push_back(id);  // built here, running elsewhere: it goes on
+            ids[kept++] = id;  // built here, running elsewhere: it goes on
             continue;
         }
-        if (slot->running)
-            slot->stop_requested = true;
-        else
-            free_slot(id.slot);
+        stop(id.slot);
     }
+    // Started while stopping: they stay.
+    const auto first = ids.begin();
+    ids.erase(first + static_cast<std::ptrdiff_t>(kept), first + static_cast<std::ptrdiff_t>(count));
 }
 
 void RoutineScheduler::stop_all()
 {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].coroutine) continue;
-        if (slots_[i].running)
-            slots_[i].stop_requested = true;
-        else
-            free_slot(i);
-    }
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].coroutine) stop(i);
 }
 
 }  // namespace wh

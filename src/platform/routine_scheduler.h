@@ -6,9 +6,9 @@
 // by (due time, request order) (TimerQueue, which also keeps a wait from ending in the frame
 // that asked for it): a frame's routine phase takes out only what is due, so thousands of
 // waiting routines cost nothing until they wake. A stopped routine's wait stays queued and is
-// skipped when it comes due. Stopping a routine frees its frame at once, unless the routine is
-// the one running (it stopped its own object), in which case it is freed as soon as its step
-// returns.
+// skipped when it comes due, or swept out with the rest once such waits outnumber the running
+// routines. Stopping a routine frees its frame at once, unless the routine is the one running
+// (it stopped its own object), in which case it is freed as soon as its step returns.
 
 #include <cstdint>
 #include <vector>
@@ -57,7 +57,11 @@ private:
     void step(RoutineId id);
     void schedule(RoutineId id, const WaitRequest& wait);
     void free_slot(std::uint32_t index);
+    // Stops a live routine: frees it now, or after its step when it is the one running.
+    void stop(std::uint32_t index);
     void resume_from(TimerQueue<RoutineId>& waits, double now);
+
+    static constexpr std::size_t stale_slack = 64;
 
     Engine& engine_;
     std::vector<Slot> slots_;
@@ -65,6 +69,7 @@ private:
     TimerQueue<RoutineId> game_waits_;
     TimerQueue<RoutineId> real_waits_;
     std::size_t live_ = 0;
+    std::size_t stale_waits_ = 0;  // queued waits of routines stopped while they waited
 };
 
 }  // namespace wh

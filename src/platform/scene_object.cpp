@@ -107,6 +107,7 @@ void SceneObject::attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c.object_ = this;
+    c.engine_ = &engine_;
     c.handle_ = HandleTable::add(&c);
     components_.push_back(std::move(component));
     engine_.register_component(c);

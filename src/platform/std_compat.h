@@ -1,11 +1,12 @@
 #pragma once
 // The parts of C++20's library the game uses that the browser build's standard library (libc++
 // 13, with clang 14) does not have yet, in the standard's own names, so one set of sources builds
-// for both: include this instead of <coroutine> or <charconv>. With a library that has them
-// (libstdc++ on the desktop) this is just those two headers.
+// for both: include this instead of <coroutine>, <charconv> or <bit>. With a library that has
+// them (libstdc++ on the desktop) this is just those three headers.
 //
 // - <coroutine>: libc++ 13 offers the same machinery as <experimental/coroutine>, where clang 14
 //   also looks for it; its names are made visible in std.
+// - std::bit_cast: libc++ 13 lacks it, though clang 14 has the builtin it is made of.
 // - std::to_chars / std::from_chars for float and double: libc++ 13 has only the integer ones.
 //   The stand-ins give the same answers the standard asks for: to_chars writes the shortest
 //   digits that read back as the same value (in fixed notation with chars_format::fixed; without
@@ -26,7 +27,19 @@ using std::experimental::suspend_never;
 }  // namespace std
 #endif
 
+#include <bit>
 #include <charconv>
+
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept
+{
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #define WH_FLOAT_CHARCONV_SHIM 1

@@ -1,6 +1,8 @@
 #pragma once
-// A UI image: a picture (by name; empty for a plain block of colour), a colour that tints it, and
-// a fill amount, kept within 0..1 (a progress bar draws through it, left to right).
+// A UI image: a picture (by name; empty for a plain block of colour), a colour that tints it, a
+// fill amount, kept within 0..1 (a progress bar draws through it, left to right), and whether it
+// is marked as the player's current choice among its like (the avatar or flag picked, the
+// control scheme in use, the skin worn): game code that reads the choice sets it every frame.
 
 #include <algorithm>
 #include <string>
@@ -15,11 +17,12 @@ class Image : public Component {
 public:
     std::string picture;
     Colour colour;
+    bool selected = false;
 
     float fill() const { return fill_; }
     void set_fill(float amount) { fill_ = std::clamp(amount, 0.0f, 1.0f); }
 
-    WH_FIELDS(picture, colour, fill_)
+    WH_FIELDS(picture, colour, selected, fill_)
 
 private:
     float fill_ = 1.0f;

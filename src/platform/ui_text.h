@@ -4,6 +4,7 @@
 // drawn centred in its rectangle, `font_size` canvas pixels high.
 
 #include <string>
+#include <string_view>
 
 #include "platform/colour.h"
 #include "platform/component.h"
@@ -15,6 +16,13 @@ public:
     std::string text;
     float font_size = 48.0f;
     Colour colour;
+
+    // Shows `now`, touching `text` only where it differs: a label rewritten every frame with the
+    // same words costs nothing.
+    void show(std::string_view now)
+    {
+        if (text != now) text.assign(now);
+    }
 };
 
 class Text : public TextBase {

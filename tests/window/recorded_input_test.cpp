@@ -13,6 +13,7 @@
 #include "app/play_driver.h"
 #include "app/scenario_script.h"
 #include "app/window/session_recorder.h"
+#include "platform/preference_store.h"
 #include "platform/ui_button.h"
 #include "platform/vehicle_controller.h"
 #include "platform/walker.h"
@@ -198,6 +199,34 @@ TEST_F(GarageSession, AnUnevenDragIsWrittenAsItMovedAndReplaysThroughEveryDigest
     driver_.frames(5);
     const std::string recording = script();
     EXPECT_EQ(count_starting(lines_of(recording), "drag 0 0 1 3 -1 2 0 0 1 8 2 1 0.25 0 1"), 1u) << recording;
+    const testing::Played played = replay(recording, scene_);
+    EXPECT_EQ(played.status, 0) << played.text() << "\n--- the recording:\n" << recording;
+}
+
+// A store may hold keys no game of ours writes (another tool's, a damaged one's): empty, with a
+// line break, an `=`, a blank, a quote or a byte outside UTF-8. The recording sets each up as
+// it was, names in `expect pref.KEY` those an expression can name (here only the empty one),
+// and replays to every digest.
+TEST_F(GarageSession, AStoreOfOddKeysIsRecordedSoThatItReplays)
+{
+    PreferenceStore& prefs = driver_.engine().prefs();
+    prefs.set_int("", 1);
+    prefs.set_int("a\nb", 2);
+    prefs.set_int("a=b", 3);
+    prefs.set_string("\xff", "\xfe, not UTF-8");
+    prefs.set_int("two words", 4);
+    prefs.set_string("quote\"d", "q");
+    launch({});
+    tap("PLAY");
+    driver_.frames(5);
+    const std::string recording = script();
+    const auto lines = lines_of(recording);
+    for (const char* line : {"pref \"\" 1", "pref \"a\\nb\" 2", "pref a=b 3", "pref \"\\xff\" \"\\xfe, not UTF-8\"",
+                             "pref \"two words\" 4", "pref \"quote\\\"d\" \"q\""})
+        EXPECT_EQ(count_starting(lines, line), 1u) << line << "\n" << recording;
+    EXPECT_EQ(count_starting(lines, "expect pref. == 1"), 1u) << recording;  // the empty key
+    EXPECT_EQ(count_starting(lines, "# 5 stored key(s) no expression can name"), 1u) << recording;
+
     const testing::Played played = replay(recording, scene_);
     EXPECT_EQ(played.status, 0) << played.text() << "\n--- the recording:\n" << recording;
 }

@@ -30,9 +30,9 @@
 #include "app/play_driver.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
+#include "support/spawned.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
 
 namespace wh {
 namespace {
@@ -50,42 +50,13 @@ std::string read_file(const fs::path& file)
     return text.str();
 }
 
-// A program started from PATH (or a path), without a shell, its output going to `output`; its
-// process id, or -1.
-pid_t start(std::vector<std::string> words, const fs::path& output)
-{
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return spawned == 0 ? pid : -1;
-}
-
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-Ran finish(pid_t pid, const fs::path& output)
-{
-    Ran ran;
-    if (pid < 0) return ran;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ran.out = read_file(output);
-    return ran;
-}
+using testing::finish_program;
+using testing::Ran;
+using testing::start_program;
 
 Ran run(std::vector<std::string> words, const fs::path& output)
 {
-    return finish(start(std::move(words), output), output);
+    return finish_program(start_program(std::move(words), output), output);
 }
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -191,7 +162,7 @@ public:
                                        recording().string(), "--size",
                                        std::to_string(window_width) + "x" + std::to_string(window_height)};
         if (!scene_.empty()) words.insert(words.end(), {"--scene", scene_});
-        pid_ = start(words, folder_.path() / "window.out");
+        pid_ = start_program(words, folder_.path() / "window.out");
         const Ran found = run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Wildhaul$"},
                               folder_.path() / "search.out");
         const auto ids = lines_of(found.out);
@@ -240,7 +211,7 @@ public:
     Ran quit()
     {
         kill(pid_, SIGTERM);
-        const Ran ran = finish(pid_, folder_.path() / "window.out");
+        const Ran ran = finish_program(pid_, folder_.path() / "window.out");
         pid_ = -1;
         return ran;
     }

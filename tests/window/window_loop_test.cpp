@@ -1,6 +1,7 @@
 // The window loop's logic without a display: the input mapper (SDL's events as SDL hands them
 // over, to the player's input), the fixed stepper (on a clock of the test's own), where a
-// script's tap lands on the frame view, and the countdown of a full-screen advert.
+// script's tap lands on the frame view, a finger on the walking stick, and the countdown of a
+// full-screen advert.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "app/play_driver.h"
 #include "app/window/advert_overlay.h"
+#include "app/window/debug_panel.h"
 #include "app/window/fixed_stepper.h"
+#include "app/window/input_applier.h"
 #include "app/window/input_mapper.h"
 #include "app/window/scripted_tap.h"
+#include "app/window/tone_audio.h"
 #include "app/window/ui_painter.h"
 #include "platform/engine.h"
 #include "platform/frame_view.h"
+#include "platform/vehicle_controller.h"
+#include "platform/walker.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -284,6 +291,139 @@ TEST(ScriptedTap, SaysWhyItCannotLand)
         EXPECT_FALSE(got.at) << c.name;
         EXPECT_EQ(got.why, c.why) << c.name;
     }
+}
+
+// ---- A finger on the walking stick ----------------------------------------------------------
+
+// No speakers wanted: SDL's dummy audio, unless the test's environment chose one.
+ToneAudio quiet()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return {};
+}
+
+// Feeding level 4 with its farmer out on foot, the walking stick on screen, played through the
+// window's input applier as the loop plays it.
+class OnFootInTheWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.prefs().set_int("CurrentLevelGameplay1", 4);
+        driver.launch("AnimalFood");
+        driver.frames(1);
+        ASSERT_TRUE(driver.click("skip"));
+        ASSERT_TRUE(driver.run_until([&] { return driver.find_button("ENGINE") != nullptr; }, 3));
+        ASSERT_TRUE(driver.click("ok"));
+        ASSERT_TRUE(driver.click("ENGINE"));  // out on foot
+        driver.frames(2);
+        refresh();
+    }
+    void refresh()
+    {
+        view.set_window(window);
+        view.build(engine);
+    }
+    // The walking stick's element in the view, or nullptr.
+    const FrameElement* stick() const
+    {
+        for (const FrameElement& e : view.elements())
+            if (e.control == DrivingControl::walking_stick) return &e;
+        return nullptr;
+    }
+    // A point of the stick's picture, from its middle by `along` of its half size, in the window.
+    glm::vec2 on_stick(glm::vec2 along) const
+    {
+        const ScreenRect r = FrameView::to_window(stick()->rect, window);
+        return r.centre() + along * r.size() * 0.5f;
+    }
+    void events(std::vector<PlayerInput::Event> list)
+    {
+        PlayerInput in;
+        in.events = std::move(list);
+        applier.apply(in, window);
+    }
+    // One step with no keys held, as the loop plays it.
+    void step()
+    {
+        applier.before_step({}, window);
+        driver.frames(1);
+        refresh();
+    }
+
+    PlayDriver driver;
+    Engine& engine = driver.engine();
+    FrameView view;
+    glm::vec2 window{1280, 720};
+    const UiPainter painter{nullptr};
+    AdvertOverlay overlay{painter};
+    DebugPanel debug;
+    ToneAudio audio{quiet()};
+    InputApplier applier{driver, view, [this] { refresh(); }, overlay, debug, audio, nullptr};
+};
+
+// The finger takes hold where it goes down on the stick, pushes it as far as its edge wherever
+// it goes, and the knob follows it; the walker walks as it is pushed, and the truck stands.
+TEST_F(OnFootInTheWindow, AFingerOnTheWalkingStickWalksTheWalkerAndTheKnobFollowsIt)
+{
+    ASSERT_NE(stick(), nullptr) << "no walking stick on foot";
+    Walker& walker = require(engine.find_component<Walker>(), "the walker");
+    VehicleController& truck = require(engine.find_component<VehicleController>(), "the truck");
+    const glm::vec2 centre = on_stick({0, 0});
+    events({PlayerInput::PointerDown{centre}});
+    struct Case {
+        glm::vec2 along;  // where the finger is, in the stick's half sizes from its middle
+        float throttle, steering;
+        glm::vec2 knob;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, 0, {0, 0}},
+        {{0, -0.5f}, 0.5f, 0, {0, -0.5f}},
+        {{0.5f, 0}, 0, 0.5f, {0.5f, 0}},
+        {{0, -3}, 1, 0, {0, -1}},        // beyond its edge: pushed all the way
+        {{-3, 3}, -0.707f, -0.707f, {-0.7071f, 0.7071f}},
+    };
+    glm::vec2 at = centre;
+    for (const Case& c : cases) {
+        const glm::vec2 to = on_stick(c.along);
+        events({PlayerInput::PointerMove{to, to - at}});
+        at = to;
+        step();
+        SCOPED_TRACE(std::to_string(c.along.x) + ", " + std::to_string(c.along.y));
+        EXPECT_NEAR(walker.throttle, c.throttle, 1e-3f);
+        EXPECT_NEAR(walker.steering, c.steering, 1e-3f);
+        EXPECT_EQ(truck.throttle, 0.0f);
+        EXPECT_NEAR(stick()->knob.x, c.knob.x, 1e-3f);
+        EXPECT_NEAR(stick()->knob.y, c.knob.y, 1e-3f);
+    }
+    events({PlayerInput::PointerUp{at}});
+    step();
+    EXPECT_EQ(walker.throttle, 0.0f);
+    EXPECT_EQ(stick()->knob, glm::vec2(0.0f));
+
+    // A finger that went down elsewhere does not take hold of the stick as it crosses it.
+    const glm::vec2 elsewhere{640, 360};
+    events({PlayerInput::PointerDown{elsewhere}, PlayerInput::PointerMove{on_stick({0, -0.5f}), {}}});
+    step();
+    EXPECT_EQ(walker.throttle, 0.0f);
+    EXPECT_EQ(stick()->knob, glm::vec2(0.0f));
+    events({PlayerInput::PointerUp{on_stick({0, -0.5f})}});
+}
+
+// Paused, the walking controls make way for the loading panel and the walker gets nothing, keys
+// and all; Escape, the screen's way back, is the pause on foot.
+TEST_F(OnFootInTheWindow, EscapePausesOnFootAndThePausedWalkerGetsNoInput)
+{
+    Walker& walker = require(engine.find_component<Walker>(), "the walker");
+    const glm::vec2 pushed = on_stick({0, -1});
+    events({PlayerInput::KeyPress{PlayerInput::Key::escape}});
+    EXPECT_TRUE(require(engine.find_object("Dummy loading"), "the loading panel").active_self());
+    events({PlayerInput::PointerDown{pushed}});
+    applier.before_step({true, false, false, false}, window);
+    EXPECT_EQ(walker.throttle, 0.0f);
+    EXPECT_EQ(walker.steering, 0.0f);
+    driver.frames(1);
+    refresh();
+    EXPECT_EQ(stick(), nullptr) << "the walking controls stay up under the loading panel";
 }
 
 // ---- The advert's countdown -----------------------------------------------------------------

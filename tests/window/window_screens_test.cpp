@@ -1,197 +1,38 @@
 // The real window under a display (Xvfb with Mesa's software renderer in scripts/test): scripted
 // sessions played through it, checked on their screenshots as a player would see them — a first
-// launch (whose recording is replayed headless), the menu's adverts, the garage's skins — and a
-// second window on a data folder in use. ctest runs each session's tests as a test of its own
+// launch (whose recording is replayed headless), the menu's adverts, the garage's skins, a
+// feeding level on foot — and a second window on a data folder in use. ctest runs each session's tests as a test of its own
 // (--gtest_filter=SUITE.*), so the sessions play side by side.
-//
-// Each test starts the wildhaul program as a player's desktop would, without a shell.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/data_folder_lock.h"
-#include "support/temp_dir.h"
-
-extern char** environ;
+#include "played_in_the_window.h"
 
 namespace wh {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the program with `args`, its output going to `output`; its exit status, its output in
-// `out`.
-int run_wildhaul(const std::vector<std::string>& args, const fs::path& output, std::string& out)
-{
-    std::vector<std::string> words{WH_WILDHAUL};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb hex(unsigned v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
-
-class Picture {
-public:
-    explicit Picture(const fs::path& file)
-    {
-        pixels_.reset(stbi_load(file.c_str(), &width_, &height_, nullptr, 3));
-    }
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // The share of pixels in the box (fractions of the picture) within `tolerance` of `colour`.
-    double share(double x0, double y0, double x1, double y1, Rgb colour, int tolerance = 24) const
-    {
-        int hits = 0, all = 0;
-        for (int y = int(y0 * height_); y < int(y1 * height_); ++y)
-            for (int x = int(x0 * width_); x < int(x1 * width_); ++x) {
-                const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
-                ++all;
-                if (std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
-                    std::abs(p[2] - colour.b) <= tolerance)
-                    ++hits;
-            }
-        return all == 0 ? 0.0 : double(hits) / all;
-    }
-    // The share of pixels in the box that are a shade of `tint`, a colour whose brightest channel
-    // is blue: each channel the same multiple of the tint's, within `tolerance` of full scale. It
-    // is how a material's tint shows on a lit surface, whatever the light on each face.
-    double shade_share(double x0, double y0, double x1, double y1, Rgb tint, double tolerance = 0.05) const
-    {
-        int hits = 0, all = 0;
-        for (int y = int(y0 * height_); y < int(y1 * height_); ++y)
-            for (int x = int(x0 * width_); x < int(x1 * width_); ++x) {
-                const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
-                ++all;
-                if (p[2] < 60) continue;  // too dark to tell one shade from another
-                const double k = double(p[2]) / tint.b;
-                if (std::abs(p[0] - k * tint.r) <= tolerance * 255 && std::abs(p[1] - k * tint.g) <= tolerance * 255)
-                    ++hits;
-            }
-        return all == 0 ? 0.0 : double(hits) / all;
-    }
-    // How many distinct colours (to 1/16 per channel) the whole picture holds: a blank frame has one.
-    int colours() const
-    {
-        std::vector<bool> seen(4096);
-        int n = 0;
-        for (int i = 0; i < width_ * height_; ++i) {
-            const unsigned char* p = pixels_.get() + i * 3;
-            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
-            if (!seen[key]) {
-                seen[key] = true;
-                ++n;
-            }
-        }
-        return n;
-    }
-
-private:
-    struct Free {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    std::unique_ptr<unsigned char, Free> pixels_;
-    int width_ = 0, height_ = 0;
-};
+using testing::have_display;
+using testing::hex;
+using testing::PlayedInTheWindow;
+using testing::Picture;
+using testing::Rgb;
+using testing::run_wildhaul;
+using testing::Session;
+using testing::TempDir;
 
 constexpr Rgb white = hex(0xFFFFFF);
 constexpr Rgb backdrop = hex(0x1E3A5F);
 constexpr Rgb panel = hex(0x12263F);
 constexpr Rgb button = hex(0xF2A516);
 constexpr Rgb bar_track = hex(0x0B1622);
-
-// One scripted session in the window (tests/window/SCRIPT.scn) and the screenshots it takes.
-struct Session {
-    struct Shot {
-        const char* seconds;
-        const char* file;
-    };
-    const char* script;
-    std::vector<Shot> shots;
-    bool record = false;  // also written out as a scenario, session.scn
-};
-
-bool have_display() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
-
-// The tests of one session: it plays once, in its own window on its own data folder, before
-// them (each session is a test of its own for ctest, so the sessions play side by side).
-// `Self::session()` says which.
-template <class Self>
-class PlayedInTheWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!have_display()) return;
-        shots_ = new TempDir();
-        const Session s = Self::session();
-        std::vector<std::string> args{"--script", std::string(WH_WINDOW_SCRIPTS "/") + s.script + ".scn"};
-        if (s.record) args.insert(args.end(), {"--record", (shots_->path() / "session.scn").string()});
-        for (const Session::Shot& shot : s.shots)
-            args.insert(args.end(), {"--screenshot-at", shot.seconds, (shots_->path() / shot.file).string()});
-        status_ = run_wildhaul(args, shots_->path() / "session.out", output_);
-        if (const char* keep = std::getenv("WH_SCREENSHOTS"); keep != nullptr) {
-            fs::create_directories(keep);
-            for (const Session::Shot& shot : s.shots)
-                if (fs::exists(shots_->path() / shot.file))
-                    fs::copy_file(shots_->path() / shot.file, fs::path(keep) / shot.file,
-                                  fs::copy_options::overwrite_existing);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete shots_;
-        shots_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (shots_ == nullptr) GTEST_SKIP() << "no display to open a window on";
-    }
-    // Whether the session played to its end with every expectation held.
-    static ::testing::AssertionResult played()
-    {
-        if (status_ == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << Self::session().script << " ended with " << status_ << ":\n"
-                                             << output_;
-    }
-    static Picture shot(const char* name) { return Picture(shots_->path() / name); }
-    static const fs::path& folder() { return shots_->path(); }
-
-    static inline TempDir* shots_ = nullptr;
-    static inline int status_ = -1;
-    static inline std::string output_;
-};
 
 // The scripted first launch: the splash hands over to the loader at 7 s; the profile is up from
 // about 7.2 s and clear of the advert panel from about 10.2 s; the main menu from about 16 s;
@@ -223,6 +64,24 @@ public:
     {
         return {"garage_skin_in_the_window", {{"44", "garage_skin.png"}, {"56", "level_skin.png"}}};
     }
+};
+
+// Feeding level 2 on foot: the farmer has walked onto his first piece of cow grass by about 14 s.
+class OnFootInTheWindow : public PlayedInTheWindow<OnFootInTheWindow> {
+public:
+    static Session session() { return {"on_foot_in_the_window", {{"14.6", "on_foot.png"}}, false, "AnimalFood"}; }
+};
+
+// The settings with the wheel chosen, from about 0.1 s.
+class SettingsInTheWindow : public PlayedInTheWindow<SettingsInTheWindow> {
+public:
+    static Session session() { return {"settings_in_the_window", {{"0.9", "settings.png"}}, false, "MainMenu"}; }
+};
+
+// The transport levels, three of them open, from about 0.1 s.
+class LevelSelectionInTheWindow : public PlayedInTheWindow<LevelSelectionInTheWindow> {
+public:
+    static Session session() { return {"level_selection_in_the_window", {{"0.9", "level_selection.png"}}, false, "MainMenu"}; }
 };
 
 TEST_F(FirstLaunchInTheWindow, TheSplashShowsItsLoadingBar)
@@ -325,6 +184,52 @@ TEST_F(GarageSkinInTheWindow, TheNextLevelsTruckWearsTheSkinBought)
     EXPECT_GT(p.share(0.35, 0.75, 0.65, 1.0, hex(0x505050), 30), 0.3);  // on the road
 }
 
+// The mark of the controls in use is a green tick on the top-right corner of the chosen button
+// (at 1280 x 720 the four buttons' corners stand at these fractions of the width) and a white
+// ring round it.
+TEST_F(SettingsInTheWindow, TheControlsInUseAreMarked)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("settings.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb tick = hex(0x2E9E4F);
+    constexpr double corners[] = {0.339, 0.490, 0.641, 0.792};  // Buttons, Tilt, Wheel, Joystick
+    constexpr double wheel = 2;
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const double share = p.share(corners[c] - 0.012, 0.49, corners[c] + 0.012, 0.53, tick);
+        if (c == wheel)
+            EXPECT_GT(share, 0.3);
+        else
+            EXPECT_LT(share, 0.02);
+    }
+    // The ring along the top of the wheel's button, none along the others'.
+    EXPECT_GT(p.share(0.53, 0.495, 0.60, 0.5, white, 30), 0.5);
+    EXPECT_LT(p.share(0.23, 0.495, 0.30, 0.5, white, 30), 0.05);
+}
+
+// Open tiles are bright country under a sky, locked ones a padlock on grey: at 1280 x 720 the
+// first row's tiles stand at these fractions of the width, and levels 1 to 3 are open.
+TEST_F(LevelSelectionInTheWindow, OpenTilesShowTheirCountryAndLockedOnesAPadlock)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("level_selection.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb grass = hex(0x62A83F);
+    constexpr double middles[] = {0.229, 0.365, 0.5, 0.635, 0.771};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const double x0 = middles[k] - 0.05, x1 = middles[k] + 0.05;
+        if (k < 3) {
+            EXPECT_GT(p.share(x0, 0.36, x1, 0.40, grass, 30), 0.3);  // the grass below the horizon
+            EXPECT_GT(p.brightness(x0, 0.30, x1, 0.40), 140.0);
+        } else {
+            EXPECT_LT(p.share(x0, 0.30, x1, 0.44, grass, 30), 0.01);
+            EXPECT_LT(p.brightness(x0, 0.30, x1, 0.40), 90.0);
+        }
+    }
+}
+
 TEST_F(FirstLaunchInTheWindow, TheRecordedSessionReplaysHeadless)
 {
     ASSERT_TRUE(played());
@@ -338,6 +243,30 @@ TEST_F(FirstLaunchInTheWindow, TheRecordedSessionReplaysHeadless)
     session << in.rdbuf();
     EXPECT_NE(session.str().find("expect scene == \"GAMEPLAY\""), std::string::npos) << session.str();
     EXPECT_NE(session.str().find("drive 1 0 4"), std::string::npos) << session.str();
+}
+
+// The farmer stands in the middle of the picture, whole and in the open, his turban and clothes
+// showing; the walking stick and the pause button in their corners, the food gathered written
+// up top left.
+TEST_F(OnFootInTheWindow, TheWalkerIsInTheMiddleOfThePictureWithTheWalkingControls)
+{
+    ASSERT_TRUE(played());
+    const Picture p = shot("on_foot.png");
+    ASSERT_TRUE(p.loaded());
+    constexpr Rgb turban = hex(0xD84B20);
+    constexpr Rgb clothes = hex(0x989890);  // his light clothes on the side turned from the sun
+    constexpr Rgb grass = hex(0x62943F);
+    const double middle_turban = p.share(0.44, 0.36, 0.56, 0.50, turban, 48);
+    const double middle_clothes = p.share(0.44, 0.40, 0.56, 0.66, clothes, 24);
+    EXPECT_GT(middle_turban, 0.01) << "no turban in the middle";
+    EXPECT_GT(middle_clothes, 0.04) << "no clothes in the middle";
+    // Whole: the picture round him is the field, not him cut off by the edge or hidden by the truck.
+    EXPECT_LT(p.share(0.0, 0.3, 0.3, 0.6, turban, 48), 0.001);
+    EXPECT_LT(p.share(0.7, 0.3, 1.0, 0.6, turban, 48), 0.001);
+    EXPECT_GT(p.share(0.35, 0.62, 0.65, 0.72, grass, 45), 0.3) << "what he stands on";
+    EXPECT_GT(p.share(0.88, 0.09, 0.98, 0.23, button), 0.5);  // Pause, top right
+    EXPECT_GT(p.share(0.03, 0.2, 0.2, 0.33, white), 0.05);   // the food gathered
+    EXPECT_GT(p.share(0.03, 0.65, 0.2, 0.95, white), 0.05);  // the walking stick's ring
 }
 
 TEST(SecondWindow, OnTheSameDataFolderSaysSoInsteadOfPlaying)

@@ -73,7 +73,9 @@ void start(Game& g)
         g.driver.emplace(g.options.data_dir);
     } catch (const DataFolderInUse& refused) {
         game_refused(refused.what());
-        g.loop.emplace(g.window, g.ui, *g.presenter, g.options, std::string(refused.what()));
+        g.loop.emplace(g.window, g.ui, *g.presenter, g.options,
+                       WindowNotice{"Wildhaul is already running", refused.what(),
+                                    "Close this tab and go on in the other one.", 0.0, 0.0});
         return;
     }
     Engine& engine = g.driver->engine();

@@ -15,12 +15,20 @@ float quantised(float v) { return std::round(std::clamp(v, -1.0f, 1.0f) * 1000.0
 
 }  // namespace
 
-DriveInput DrivingInput::on_screen(const FrameView& view, const glm::vec2& pointer, bool held, const glm::vec2& window)
+DriveInput DrivingInput::on_screen(const FrameView& view, const glm::vec2& pointer, bool held, const glm::vec2& window,
+                                   const SceneObject* stick)
 {
     DriveInput out;
     if (!held) return out;
     for (const FrameElement& e : view.elements()) {
         if (e.control == DrivingControl::none) continue;
+        if (FrameView::is_stick(e.control)) {
+            if (stick == nullptr || e.object != stick) continue;
+            const glm::vec2 pushed = FrameView::stick_offset(e.rect, FrameView::to_canvas(pointer, window));
+            out.steering = pushed.x;
+            out.throttle = -pushed.y;  // pushed up, ahead
+            continue;
+        }
         const ScreenRect r = FrameView::to_window(e.rect, window);
         if (pointer.x < r.min.x || pointer.y < r.min.y || pointer.x >= r.max.x || pointer.y >= r.max.y) continue;
         const glm::vec2 half = r.size() * 0.5f;
@@ -33,12 +41,18 @@ DriveInput DrivingInput::on_screen(const FrameView& view, const glm::vec2& point
         case DrivingControl::brake: out.throttle = -1.0f; break;
         case DrivingControl::wheel: out.steering = from_centre.x; break;
         case DrivingControl::joystick:
-            out.steering = from_centre.x;
-            out.throttle = -from_centre.y;
-            break;
+        case DrivingControl::walking_stick: break;  // held, above
         }
     }
     return out;
+}
+
+const SceneObject* DrivingInput::stick_at(const FrameView& view, const glm::vec2& pointer, const glm::vec2& window)
+{
+    const FrameHit hit = view.hit(FrameView::to_canvas(pointer, window));
+    return hit.element != nullptr && hit.button == nullptr && FrameView::is_stick(hit.element->control)
+               ? hit.element->object
+               : nullptr;
 }
 
 DriveInput DrivingInput::combine(const DriveKeys& keys, const DriveInput& on_screen)

@@ -32,7 +32,6 @@ InputApplier::InputApplier(PlayDriver& driver, FrameView& view, std::function<vo
 
 void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
 {
-    fingers_ = input.fingers;
     for (const PlayerInput::Event& event : input.events) {
         if (const auto* e = std::get_if<PlayerInput::KeyPress>(&event)) key(e->key);
         else if (const auto* e = std::get_if<PlayerInput::Text>(&event)) text(e->utf8.data());
@@ -41,6 +40,27 @@ void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
         else if (const auto* e = std::get_if<PlayerInput::PointerUp>(&event)) up(e->at, window);
         else if (const auto* e = std::get_if<PlayerInput::Background>(&event)) background(e->on);
     }
+    follow_fingers(input.fingers, window);
+}
+
+void InputApplier::follow_fingers(const std::vector<PlayerInput::Finger>& fingers, const glm::vec2& window)
+{
+    std::vector<HeldFinger> now;
+    now.reserve(fingers.size());
+    for (const PlayerInput::Finger& finger : fingers) {
+        const glm::vec2 at = finger.at * window;
+        const auto was = std::find_if(fingers_.begin(), fingers_.end(), [&](const HeldFinger& f) { return f.id == finger.id; });
+        // A finger new this pass takes hold of the stick it went down on, as the pointer does.
+        const SceneObject* stick = was != fingers_.end() ? was->stick
+                                   : overlay_.covering(engine_) ? nullptr
+                                                                : DrivingInput::stick_at(view_, at, window);
+        now.push_back({finger.id, at, stick});
+    }
+    fingers_ = std::move(now);
+    // The knob follows whichever finger holds the stick, the pointer's or another.
+    const auto holding = std::find_if(fingers_.begin(), fingers_.end(), [](const HeldFinger& f) { return f.stick != nullptr; });
+    if (holding != fingers_.end()) view_.set_stick(holding->stick, FrameView::to_canvas(holding->at, window));
+    else if (!fingers_.empty()) view_.set_stick(nullptr, {});
 }
 
 void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& window)
@@ -59,23 +79,26 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
     }
     // Keys typed into a field drive nothing.
     const DriveKeys held = typing() ? DriveKeys{} : held_keys;
-    // While someone walks, the keys walk them and the truck stands.
+    const bool covered = overlay_.covering(engine_);
+    DriveInput on_screen;
+    if (fingers_.empty()) {
+        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !covered;
+        on_screen = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
+    }
+    // A touch screen's fingers say it all: its first finger is the pointer as well.
+    for (const HeldFinger& finger : fingers_) {
+        const DriveInput one = DrivingInput::on_screen(view_, finger.at, !covered, window, finger.stick);
+        on_screen.throttle += one.throttle;
+        on_screen.steering += one.steering;
+    }
+    // While someone walks, the keys and the controls walk them and the truck stands.
     Walker* walker = engine_.find_component<Walker>();
     if (walker != nullptr) {
-        const DriveInput input = DrivingInput::combine(held, {});
+        const DriveInput input = walker->held() ? DriveInput{} : DrivingInput::combine(held, on_screen);
         walker->throttle = input.throttle;
         walker->steering = input.steering;
     }
     if (VehicleController* truck = DrivingInput::truck(engine_)) {
-        const bool covered = overlay_.covering(engine_);
-        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !covered;
-        // A touch screen's fingers say it all: its first finger is the pointer as well.
-        DriveInput on_screen = DrivingInput::on_screen(view_, pointer_, on_controls && fingers_.empty(), window);
-        for (const glm::vec2& finger : fingers_) {
-            const DriveInput one = DrivingInput::on_screen(view_, finger * window, !covered, window);
-            on_screen.throttle += one.throttle;
-            on_screen.steering += one.steering;
-        }
         const DriveInput input = walker != nullptr ? DriveInput{} : DrivingInput::combine(held, on_screen);
         truck->throttle = input.throttle;
         truck->steering = input.steering;
@@ -143,9 +166,15 @@ void InputApplier::typed(TextBase& field)
     if (recorder_ != nullptr) recorder_->typed(field.object().name(), field.text);
 }
 
+void InputApplier::mark_stick(const glm::vec2& window)
+{
+    view_.set_stick(pointer_held_ ? stick_ : nullptr, FrameView::to_canvas(pointer_, window));
+}
+
 void InputApplier::move(const PlayerInput::PointerMove& move, const glm::vec2& window)
 {
     pointer_ = move.at;
+    if (stick_ != nullptr) mark_stick(window);
     if (touch_held_) {
         const float per_pixel = drag_axis_per_canvas_pixel / std::max(UiRect::scale(window), 0.01f);
         drag_ += move.moved * per_pixel;
@@ -168,7 +197,9 @@ void InputApplier::down(const glm::vec2& at, const glm::vec2& window)
     }
     focused_ = hit.element != nullptr ? hit.element->field : nullptr;
     if (typing()) return;
-    // Anywhere else the finger is on the touch controls.
+    // Anywhere else the finger is on the touch controls, and it may take hold of a stick.
+    stick_ = DrivingInput::stick_at(view_, pointer_, window);
+    mark_stick(window);
     touch_held_ = true;
     touch_press_pending_ = true;
     touch_release_pending_ = false;
@@ -179,6 +210,10 @@ void InputApplier::up(const glm::vec2& at, const glm::vec2& window)
 {
     pointer_ = at;
     pointer_held_ = false;
+    if (stick_ != nullptr) {
+        stick_ = nullptr;
+        mark_stick(window);
+    }
     if (touch_held_) {
         touch_held_ = false;
         touch_release_pending_ = true;

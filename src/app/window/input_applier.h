@@ -8,9 +8,12 @@
 // A press anywhere else is a finger on the touch controls: down at the next step, dragging by
 // drag_axis_per_canvas_pixel per canvas pixel moved, up at the step after it lifts. Over a
 // full-screen advert only its close button answers. Escape pauses a level and resumes it. The
-// driving keys walk the active walker while there is one, and drive the truck otherwise; a
-// finger held on the on-screen controls drives too, and on a touch screen every finger on them
-// does at once (steering with one thumb, the pedal under the other).
+// driving keys and a finger held on the on-screen controls walk the active walker while there is
+// one, and drive the truck otherwise; a walker held by the level (paused) gets no input at all.
+// A finger that goes down on a stick holds it until it lifts, and the view shows the stick's
+// knob under the finger.
+// On a touch screen every finger on the on-screen controls counts at once (steering with one
+// thumb, the pedal under the other), each holding the stick it went down on.
 
 #include <functional>
 #include <vector>
@@ -77,6 +80,8 @@ private:
     void up(const glm::vec2& at, const glm::vec2& window);
     void background(bool on);
     void typed(TextBase& field);
+    void mark_stick(const glm::vec2& window);
+    void follow_fingers(const std::vector<PlayerInput::Finger>& fingers, const glm::vec2& window);
 
     PlayDriver& driver_;
     Engine& engine_;
@@ -91,11 +96,20 @@ private:
     bool pointer_held_ = false;
     Ref<Button> pressed_;
     Ref<TextBase> focused_;
+    // Only ever compared with the view's elements, which hold live objects.
+    const SceneObject* stick_ = nullptr;
     bool touch_held_ = false;
     bool touch_press_pending_ = false;
     bool touch_release_pending_ = false;
     glm::vec2 drag_{0.0f};
-    std::vector<glm::vec2> fingers_;  // the last pass's, as fractions of the window
+    // The fingers down as the last pass ended, in window points, each with the stick it went
+    // down on (nullptr: none).
+    struct HeldFinger {
+        std::int64_t id;
+        glm::vec2 at;
+        const SceneObject* stick;
+    };
+    std::vector<HeldFinger> fingers_;
     bool in_background_ = false;
 };
 

@@ -72,7 +72,7 @@ void InputMapper::add(const SDL_Event& event, bool panel_has_mouse)
 PlayerInput InputMapper::take(const std::uint8_t* keys)
 {
     PlayerInput out = std::exchange(input_, {});
-    for (const auto& finger : fingers_) out.fingers.push_back(finger.second);
+    for (const auto& [id, at] : fingers_) out.fingers.push_back({id, at});
     out.held.ahead = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
     out.held.back = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
     out.held.left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];

@@ -50,7 +50,8 @@ void Presenter::draw(const FrameView& view, PlayDriver& driver, const glm::vec2&
     finish(clock, pixels.x, pixels.y);
 }
 
-void Presenter::draw_refusal(const std::string& message, double clock)
+void Presenter::draw_notice(const std::string& title, const std::string& message, const std::string& footer,
+                            double clock)
 {
     ui_.begin_frame(std::nullopt);
     const glm::ivec2 pixels = window_.drawable_size();
@@ -65,12 +66,12 @@ void Presenter::draw_refusal(const std::string& message, double clock)
     list.AddRectFilled(ImVec2(c.x - half.x, c.y - half.y), ImVec2(c.x + half.x, c.y + half.y),
                        IM_COL32(18, 38, 63, 245), 24.0f * s);
     painter_.centred_text(list, c - half + glm::vec2(40.0f * s), glm::vec2(c.x + half.x - 40.0f * s, c.y - 120.0f * s),
-                          "Wildhaul is already running", 80.0f * s, IM_COL32(255, 255, 255, 255));
+                          title, 80.0f * s, IM_COL32(255, 255, 255, 255));
     painter_.centred_text(list, glm::vec2(c.x - half.x + 50.0f * s, c.y - 100.0f * s),
                           glm::vec2(c.x + half.x - 50.0f * s, c.y + 140.0f * s), message, 40.0f * s,
                           IM_COL32(255, 236, 180, 255));
     painter_.centred_text(list, glm::vec2(c.x - half.x, c.y + 170.0f * s), c + half - glm::vec2(0.0f, 30.0f * s),
-                          "Close this window and go on in the other one.", 40.0f * s, IM_COL32(200, 215, 230, 255));
+                          footer, 40.0f * s, IM_COL32(200, 215, 230, 255));
     ui_.end_frame();
     finish(clock, pixels.x, pixels.y);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Draws what the window shows, one drawn frame at a time: the world through the current camera,
-// the UI over it, the adverts over both and the debug panel on top — or, when another game
-// holds the data folder, the message that says so. Takes the screenshots that are due from the
+// the UI over it, the adverts over both and the debug panel on top — or, with no game to show,
+// a notice (another game holds the data folder, the store could not save). Takes the screenshots that are due from the
 // back buffer, then swaps. It owns the pieces that draw (their GL objects need the window's
 // context) and the screenshot list. The game is drawn from the frame view.
 
@@ -46,7 +46,7 @@ public:
     // `pointer` (window points) — a script's, which the debug panel takes for the real one, when
     // `scripted`. The debug panel reads `driver`.
     void draw(const FrameView& view, PlayDriver& driver, const glm::vec2& pointer, bool scripted, double clock);
-    void draw_refusal(const std::string& message, double clock);
+    void draw_notice(const std::string& title, const std::string& message, const std::string& footer, double clock);
 
     // Whether a screenshot asked for is due at `clock` and not taken yet: that frame is drawn
     // whether or not it changed.

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "app/window/replaced_file.h"
 
 namespace wh::window {
 
@@ -26,8 +29,18 @@ std::string write_screenshot(const std::filesystem::path& file, int width, int h
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) == 0)
-        return "cannot write " + file.string();
+    // Encoded in memory, then written whole: the encoder's own file writing would take a
+    // full disk's short write for success and leave a truncated picture.
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(row)) == 0)
+        return "cannot encode the picture for " + file.string();
+    ReplacedFile out(file);
+    std::string why = out.open();
+    if (why.empty()) why = out.commit(png);
+    if (!why.empty()) return "cannot write " + file.string() + " (" + why + ")";
     return {};
 }
 

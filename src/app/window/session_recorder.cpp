@@ -2,7 +2,6 @@
 
 #include "platform/std_compat.h"
 #include <cstdio>
-#include <fstream>
 
 #include "app/play_driver.h"
 #include "app/state_digest.h"
@@ -246,38 +245,31 @@ std::string SessionRecorder::script()
         return v;
     };
     expect("scene", text(engine.scene_name()));
+    int unnamed = 0;
     for (const std::string& key : engine.prefs().keys()) {
-        const std::string expr = "pref." + key;
-        // A key with a blank or a quote in it cannot stand in a bare expression.
-        if (!sc::expression_error(expr).empty() || expr.find_first_of(" \t\"#") != std::string::npos) continue;
+        sc::Condition condition;
+        condition.expr = "pref." + key;
         const PrefValue value = engine.prefs().get(key);
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            sc::Value number;
-            number.kind = sc::Value::Kind::number;
-            number.number = *i;
-            expect(expr, number);
+            condition.value.kind = sc::Value::Kind::number;
+            condition.value.number = *i;
         } else if (const auto* s = std::get_if<std::string>(&value)) {
-            expect(expr, text(*s));
+            condition.value = text(*s);
         }
+        // EXPR is one bare word: a key with a blank, an operator, a line break or a byte
+        // outside UTF-8 in it cannot be named there. Only a line that reads back as this very
+        // expectation is written.
+        const std::string line = sc::render(sc::Expect{condition});
+        const sc::Script back = sc::parse(line, "recording");
+        if (back.error || back.commands.size() != 1 || back.commands[0].body != sc::Command::Body{sc::Expect{condition}}) {
+            ++unnamed;
+            continue;
+        }
+        out += line + "\n";
     }
+    if (unnamed > 0)
+        out += "# " + std::to_string(unnamed) + " stored key(s) no expression can name: the digest below holds their values\n";
     return out + digest_line() + "\n";
-}
-
-bool SessionRecorder::write(const std::filesystem::path& file, std::string& why)
-{
-    const std::string text = script();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        why = "cannot open " + file.string() + " for writing";
-        return false;
-    }
-    out << text;
-    out.close();
-    if (!out) {
-        why = "cannot write " + file.string();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace wh::window

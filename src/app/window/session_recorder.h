@@ -8,7 +8,9 @@
 // was applied — walks (the active walker's input held over a run of frames) while someone is on
 // foot, drives (the truck's) otherwise — drags, clicks, typing, background and foreground,
 // advert closes and rewards. It closes with expectations of the state reached: the scene and
-// every stored value (money, levels, unlocks, skins).
+// every stored value (money, levels, unlocks, skins) whose key an expression can name. Any key
+// replays, whatever it holds (`pref` quotes it); one that `pref.KEY` cannot name (a blank, an
+// operator, a line break, a byte outside UTF-8) has only the digest to check its value.
 //
 // After each run of input (a walk, a drive, a drag, a click, typing and the rest) and at the end
 // it writes `expect digest == "…"  # frame N`: the whole state (app/state_digest.h) as it stands
@@ -25,7 +27,6 @@
 // button is named by its first binding when a click by that handler (and argument) would find
 // it, else as `@OBJECT`, the extension the runner reads for buttons that only switch objects.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,6 @@ public:
 
     // The session so far, with expectations of the state reached.
     std::string script();
-    // Writes script() to `file`; false (and why) when it cannot.
-    bool write(const std::filesystem::path& file, std::string& why);
 
 private:
     enum class RunKind { idle, walk, drive, drag };

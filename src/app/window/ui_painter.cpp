@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/window/palette.h"
 #include "app/window/rich_text.h"
 #include "platform/frame_view.h"
 
@@ -21,6 +22,15 @@ constexpr float smallest_fit = 0.45f;
 constexpr float icon_beside_label = 1.6f;
 constexpr Colour focus_outline = Colour::hex(0xF2A516);
 constexpr Colour button_lip = Colour::hex(0x000000, 0.25f);
+// The mark of the player's choice, in canvas pixels: a ring this far outside the element and
+// this thick, and a tick this wide on its top-right corner.
+constexpr float chosen_gap = 5.0f;
+constexpr float chosen_ring = 7.0f;
+constexpr float chosen_tick = 54.0f;
+// A level tile's number stands on a badge across this share of the tile's bottom.
+constexpr float badge_height = 0.36f;
+// A label under its picture takes this share of the button's height.
+constexpr float below_label_height = 0.3f;
 
 ImU32 colour_of(const Colour& c, float shade = 1.0f, float alpha = 1.0f)
 {
@@ -29,6 +39,25 @@ ImU32 colour_of(const Colour& c, float shade = 1.0f, float alpha = 1.0f)
 }
 
 ImVec2 im(const glm::vec2& v) { return {v.x, v.y}; }
+
+// The player's choice: a bright ring round the element, a dark one outside it so that the ring
+// reads on light and dark alike, and a green tick on the top-right corner.
+void mark_chosen(ImDrawList& list, const glm::vec2& min, const glm::vec2& max, float round, float scale)
+{
+    const glm::vec2 gap{chosen_gap * scale};
+    const float thick = chosen_ring * scale;
+    list.AddRect(im(min - gap - glm::vec2(thick * 0.5f)), im(max + gap + glm::vec2(thick * 0.5f)),
+                 colour_of(palette::shadow), round + thick, 0, thick * 0.6f);
+    list.AddRect(im(min - gap), im(max + gap), colour_of(palette::chosen_ring), round + gap.x, 0, thick);
+    const float r = chosen_tick * 0.5f * scale;
+    const ImVec2 c(max.x - r * 0.35f, min.y + r * 0.35f);
+    list.AddCircleFilled(c, r + 2.0f * scale, colour_of(palette::chosen_ring), 32);
+    list.AddCircleFilled(c, r, colour_of(palette::chosen_tick), 32);
+    list.PathLineTo(ImVec2(c.x - r * 0.46f, c.y + r * 0.02f));
+    list.PathLineTo(ImVec2(c.x - r * 0.14f, c.y + r * 0.34f));
+    list.PathLineTo(ImVec2(c.x + r * 0.48f, c.y - r * 0.32f));
+    list.PathStroke(colour_of(palette::ink), 0, r * 0.22f);
+}
 
 }  // namespace
 
@@ -101,6 +130,7 @@ void UiPainter::draw(const FrameView& view, ImDrawList& list, const glm::vec2& w
         const float shade = !is_button ? 1.0f : !e.interactable ? 0.55f : e.pressed ? 0.8f : e.hovered ? 1.12f : 1.0f;
         const float alpha = is_button && !e.interactable ? 0.75f : 1.0f;
         glm::vec2 label_min = min, label_max = max;
+        Colour label_colour = e.label_colour;
 
         if (e.has_image) {
             const glm::vec2 filled{min.x + (max.x - min.x) * e.fill, max.y};
@@ -122,9 +152,34 @@ void UiPainter::draw(const FrameView& view, ImDrawList& list, const glm::vec2& w
                 if (e.focused) list.AddRect(im(min), im(max), colour_of(focus_outline), round * 0.6f, 0, 4.0f * scale);
                 break;
             case ImageRole::picture: {
-                const IconStyle style{shade, alpha, round * 0.7f};
-                const bool beside = is_button && !e.label.empty() && (max.x - min.x) > icon_beside_label * (max.y - min.y);
-                if (beside) {
+                const IconStyle style{shade, alpha, round * 0.7f, e.turn, e.knob};
+                const bool labelled = is_button && !e.label.empty();
+                const bool beside = labelled && (max.x - min.x) > icon_beside_label * (max.y - min.y);
+                const LabelPlace place = labelled ? IconPainter::label_place(e.icon) : LabelPlace::over;
+                if (place == LabelPlace::below) {
+                    // A tile of the image's colour, the picture in a square over the label.
+                    list.AddRectFilled(im(min), im(max), colour_of(e.colour, shade, alpha), round);
+                    const float label_height = (max.y - min.y) * below_label_height;
+                    const float side = max.y - min.y - label_height;
+                    const glm::vec2 at{(min.x + max.x - side) * 0.5f, min.y};
+                    const glm::vec2 pad{side * 0.08f};
+                    icons_.paint(list, e.icon, e.variant, at + pad, at + glm::vec2(side) - pad, {1.0f, 1.0f, 1.0f, 1.0f},
+                                 style);
+                    label_min.y = max.y - label_height - 8.0f * scale;
+                } else if (place == LabelPlace::badge) {
+                    // The picture whole, its number on a dark badge at the bottom's middle.
+                    icons_.paint(list, e.icon, e.variant, min, max, e.colour, style);
+                    const float h = (max.y - min.y) * badge_height;
+                    const float words = font_->CalcTextSizeA(e.label_size * scale, FLT_MAX, 0.0f, e.label.c_str()).x;
+                    const float w = std::min(std::max(words + h, (max.x - min.x) * 0.4f), max.x - min.x);
+                    const glm::vec2 badge_min{(min.x + max.x - w) * 0.5f, max.y - h - (max.y - min.y) * 0.05f};
+                    list.AddRectFilled(im(badge_min), im(badge_min + glm::vec2(w, h)),
+                                       colour_of(palette::badge, shade, alpha), h * 0.5f);
+                    // The label's padding is added back round the badge.
+                    label_min = badge_min - glm::vec2(14.0f, 8.0f) * scale;
+                    label_max = badge_min + glm::vec2(w, h) + glm::vec2(14.0f, 8.0f) * scale;
+                    label_colour = palette::ink;
+                } else if (beside) {
                     // The button's tile under both, the icon in a square at its left.
                     const Colour tile = IconPainter::tile_colour(e.icon, e.variant);
                     list.AddRectFilled(im(min), im(max), colour_of(tile, shade, alpha * e.colour.a), round * 0.7f);
@@ -141,11 +196,12 @@ void UiPainter::draw(const FrameView& view, ImDrawList& list, const glm::vec2& w
             }
             if (is_button && e.interactable && e.role != ImageRole::fill_bar)  // a lip under a button, so it reads as one
                 list.AddRect(im(min), im(max), colour_of(button_lip), round, 0, 3.0f * scale);
+            if (e.selected) mark_chosen(list, min, max, round, scale);
         }
         if (is_button && !e.label.empty()) {
             const glm::vec2 pad{14.0f * scale, 8.0f * scale};
             centred_text(list, label_min + pad, label_max - pad, e.label, e.label_size * scale,
-                         colour_of(e.label_colour, 1.0f, e.interactable ? 1.0f : 0.7f));
+                         colour_of(label_colour, 1.0f, e.interactable ? 1.0f : 0.7f));
         }
         if (e.text_style == TextStyle::none) continue;
         // A steady caret in the field typed into: a still frame stays still.

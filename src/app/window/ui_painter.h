@@ -5,7 +5,9 @@
 // Each image draws by its role: a plain block of its colour; a rounded frame (a panel, a button,
 // a bar's track); a bar filled left to right; a text field, outlined while it is typed into; a
 // picture, drawn by the icon painter over a tile from the palette. A labelled button with a
-// picture much wider than tall shows the icon at its left and the label beside it. Texts are
+// picture much wider than tall shows the icon at its left and the label beside it; a level tile
+// shows its number on a badge along its bottom, and a choice of controls its name under its
+// picture. The player's current choice carries a white ring and a green tick. Texts are
 // centred in their rectangle, wrapped and, when a text is too long for its box, made smaller
 // until it fits, so nothing spills out of its panel; a rich text draws each run at its size.
 // Buttons light up under the pointer, sink while pressed and grey out when not interactable.

@@ -4,16 +4,22 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
+#include "app/scenario_script.h"
 #include "app/window/gl_window.h"
 #include "app/window/presenter.h"
+#include "app/window/quit_signals.h"
+#include "app/window/replaced_file.h"
 #include "app/window/sdl_library.h"
 #include "app/window/session_recorder.h"
 #include "app/window/ui_context.h"
@@ -22,6 +28,7 @@
 #include "app/window/world_renderer.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop_opener.h"
+#include "platform/preference_store.h"
 
 namespace wh::window {
 
@@ -29,13 +36,12 @@ namespace {
 
 // The desktop's host of the loop: a pass, then a wait until the next one is due or the player
 // does something, whichever comes first.
-int run_loop(WindowLoop& loop)
+void run_loop(WindowLoop& loop)
 {
     while (loop.pass()) {
         const double wait = loop.wait_seconds();
         if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
     }
-    return loop.status();
 }
 
 std::unique_ptr<SessionRecorder> recorder_for(const WindowOptions& options, PlayDriver& driver)
@@ -46,13 +52,6 @@ std::unique_ptr<SessionRecorder> recorder_for(const WindowOptions& options, Play
     return recorder;
 }
 
-void save(SessionRecorder* recorder, const WindowOptions& options)
-{
-    if (recorder == nullptr) return;
-    std::string why;
-    if (!recorder->write(options.record, why)) std::fprintf(stderr, "wildhaul: record: %s\n", why.c_str());
-}
-
 // What the window needs to show anything, made once it can show it.
 struct Screen {
     GlWindow& window;
@@ -60,13 +59,51 @@ struct Screen {
     Presenter& presenter;
 };
 
+std::string shown(const std::filesystem::path& path) { return scenario::escape_controls(path.string()); }
+
 int refuse(const Screen& screen, const WindowOptions& options, const DataFolderInUse& refused)
 {
-    WindowLoop loop(screen.window, screen.ui, screen.presenter, options, std::string(refused.what()));
-    return run_loop(loop);
+    std::fprintf(stderr, "%s\n", scenario::escape_controls(refused.what()).c_str());
+    WindowLoop loop(screen.window, screen.ui, screen.presenter, options,
+                    WindowNotice{"Wildhaul is already running", refused.what(),
+                                 "Close this window and go on in the other one.", 0.0, 0.0});
+    run_loop(loop);
+    return loop.status();
 }
 
-int play(const Screen& screen, const WindowOptions& options)
+// The end of a session, after its loop: the store's exit, then the recording, then, when the
+// store named keys it could not save, a notice of it before the window closes (which takes any
+// screenshot due meanwhile). The exit status, with the session's loop's.
+int close_session(const Screen& screen, const WindowOptions& options, PlayDriver& driver, SessionRecorder* recorder,
+                  ReplacedFile* recording, const WindowLoop& session)
+{
+    int status = 0;
+    Engine& engine = driver.engine();
+    const std::vector<std::string> lost = engine.prefs().save_before_exit();
+    if (recorder != nullptr && recording != nullptr) {
+        if (const std::string why = recording->commit(recorder->script()); !why.empty()) {
+            std::fprintf(stderr, "wildhaul: --record %s: cannot write the recording (%s); the session is not recorded\n",
+                         shown(recording->path()).c_str(), why.c_str());
+            status = std::max(status, 2);
+        }
+    }
+    if (!lost.empty()) {
+        std::string keys;
+        for (const std::string& key : lost) keys += (keys.empty() ? "" : ", ") + scenario::quote(key);
+        const std::string message = "could not save " + keys + " to " + shown(engine.prefs().file()) +
+                                    " before closing; what the game last set for " +
+                                    (lost.size() == 1 ? "it" : "them") + " is lost";
+        std::fprintf(stderr, "wildhaul: %s\n", message.c_str());
+        WindowLoop notice(screen.window, screen.ui, screen.presenter, options,
+                          WindowNotice{"Progress not saved", "The game " + message + ".",
+                                       "The window closes in a few seconds.", engine.real_time(), 8.0});
+        run_loop(notice);
+        status = 2;
+    }
+    return std::max(status, session.status());
+}
+
+int play(const Screen& screen, const WindowOptions& options, ReplacedFile* recording)
 {
     const std::filesystem::path folder = options.data_dir.empty() ? default_data_folder() : options.data_dir;
     std::optional<PlayDriver> driver;
@@ -84,12 +121,11 @@ int play(const Screen& screen, const WindowOptions& options)
     engine.ad_network().set_auto_close(false);
     const std::unique_ptr<SessionRecorder> recorder = recorder_for(options, *driver);
     WindowLoop loop(screen.window, screen.ui, screen.presenter, options, *driver, recorder.get());
-    const int status = run_loop(loop);
-    save(recorder.get(), options);
-    return status;
+    run_loop(loop);
+    return close_session(screen, options, *driver, recorder.get(), recording, loop);
 }
 
-int play_script(const Screen& screen, const WindowOptions& options)
+int play_script(const Screen& screen, const WindowOptions& options, ReplacedFile* recording)
 {
     std::unique_ptr<SessionRecorder> recorder;
     RunnerOptions runner;
@@ -107,11 +143,28 @@ int play_script(const Screen& screen, const WindowOptions& options)
     }
     recorder = recorder_for(options, run->driver());
     WindowLoop loop(screen.window, screen.ui, screen.presenter, options, *run, recorder.get());
-    // The summary is out once the loop ends; then the recording of what the script reached.
+    // The summary is out once the loop ends (the runner has had the store's exit by then); then
+    // the recording of what the script reached.
     while (loop.pass()) {
     }
-    save(recorder.get(), options);
-    return loop.status();
+    return close_session(screen, options, run->driver(), recorder.get(), recording, loop);
+}
+
+// The recording's file, tried before anything plays; nullopt (having said why) when it cannot
+// be written or is the script's own file.
+std::optional<int> refuse_record_path(const WindowOptions& options, ReplacedFile& recording)
+{
+    if (!options.script_file.empty() && same_file(options.record, options.script_file)) {
+        std::fprintf(stderr, "wildhaul: --record %s: that is the script being played; record to another file\n",
+                     shown(options.record).c_str());
+        return 2;
+    }
+    if (const std::string why = recording.open(); !why.empty()) {
+        std::fprintf(stderr, "wildhaul: --record %s: cannot write there (%s)\n", shown(options.record).c_str(),
+                     why.c_str());
+        return 2;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -130,6 +183,13 @@ std::filesystem::path default_data_folder()
 
 int run_window(const WindowOptions& options)
 {
+    std::optional<ReplacedFile> recording;
+    if (!options.record.empty()) {
+        recording.emplace(options.record);
+        if (const std::optional<int> refused = refuse_record_path(options, *recording)) return *refused;
+    }
+    catch_quit_signals();
+    ReplacedFile* record = recording ? &*recording : nullptr;
     try {
         const SdlLibrary sdl;
         GlWindow window(options.width, options.height);
@@ -141,7 +201,7 @@ int run_window(const WindowOptions& options)
             throw WindowError("cannot draw the world: " + std::string(error.what()));
         }
         const Screen screen{window, ui, *presenter};
-        return options.script != nullptr ? play_script(screen, options) : play(screen, options);
+        return options.script != nullptr ? play_script(screen, options, record) : play(screen, options, record);
     } catch (const WindowError& failed) {
         std::fprintf(stderr, "wildhaul: %s\n", failed.what());
         return 2;

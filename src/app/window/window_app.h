@@ -37,6 +37,8 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     std::filesystem::path record;                     // empty: no recording
+    // The script's file ("-": standard input), which a recording must not replace.
+    std::filesystem::path script_file;
     std::vector<ScreenshotRequest> screenshots;
     // After each displayed frame is swapped to the screen: a benchmark times whole frames by it.
     std::function<void()> frame_shown;
@@ -45,10 +47,16 @@ struct WindowOptions {
 // $XDG_DATA_HOME/wildhaul when that is an absolute path, else ~/.local/share/wildhaul.
 std::filesystem::path default_data_folder();
 
-// Runs the window until the player quits or the script ends. Exit status: the script's as
-// the runner gives it; 0 for a session the player ended; 2 when another game holds the data
-// folder (the window shows why) or the window cannot open; at least 1 when a screenshot asked
-// for was not written.
+// Runs the window until the player quits or the script ends (closing the window, SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT end it the same clean way). Before it closes, the store's exit
+// tries what it held back; keys it could not save are named on a notice and on standard error.
+// The recording is written last, whole (ReplacedFile); its path is tried before the window
+// opens, and one that cannot be written, or that is the script's own file, stops the window at
+// once. Each failure is said on standard error. Exit status: the script's as the runner gives
+// it, 0 for a session the player ended; 2 when another game holds the data folder (the window
+// shows why), the window cannot open, the record path is refused, the recording could not be
+// written or the store could not save every key; at least 1 when a screenshot asked for was
+// not written.
 int run_window(const WindowOptions& options);
 
 }  // namespace window

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
 #include "app/window/gl_window.h"
+#include "app/window/quit_signals.h"
 #include "app/window/scripted_tap.h"
 #include "app/window/session_recorder.h"
 #include "app/window/ui_context.h"
@@ -56,11 +56,10 @@ WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, co
 }
 
 WindowLoop::WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
-                       std::string message)
+                       WindowNotice notice)
     : WindowLoop(window, ui, presenter, options, nullptr, nullptr)
 {
-    refusal_ = std::move(message);
-    std::fprintf(stderr, "%s\n", refusal_.c_str());
+    notice_ = std::move(notice);
     window_.set_vsync(options.script == nullptr);
 }
 
@@ -78,7 +77,7 @@ bool WindowLoop::pass()
     const double now = seconds();
     const PlayerInput input = poll();
     if (driver_ == nullptr)
-        refusal_pass(input);
+        notice_pass(input);
     else if (run_ != nullptr)
         script_pass(input);
     else
@@ -101,6 +100,12 @@ PlayerInput WindowLoop::poll()
     while (SDL_PollEvent(&event)) {
         ui_.process(event);
         mapper_.add(event, presenter_.debug().shown() && ui_.wants_mouse());
+    }
+    // A hang-up or SIGQUIT ends the window as closing it does.
+    if (quit_signalled()) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        mapper_.add(quit, false);
     }
     return mapper_.take(SDL_GetKeyboardState(nullptr));
 }
@@ -147,16 +152,28 @@ void WindowLoop::script_pass(const PlayerInput& input)
     present(input, true);
 }
 
-void WindowLoop::refusal_pass(const PlayerInput& input)
+void WindowLoop::notice_pass(const PlayerInput& input)
 {
-    if (window_.shown() && (!drawn_ || input.redraw || presenter_.shot_due(refusal_clock_))) {
-        presenter_.draw_refusal(refusal_, refusal_clock_);
+    const double clock = notice_.clock + notice_shown_for_;
+    if (window_.shown() && (!drawn_ || input.redraw || presenter_.shot_due(clock))) {
+        presenter_.draw_notice(notice_.title, notice_.message, notice_.footer, clock);
         drawn_ = true;
     }
-    refusal_clock_ += FixedStepper::step_seconds;
-    const bool shots_done = presenter_.shots_asked() && presenter_.all_shots_taken();
-    // A script has nothing to play: the message is shown once (and any screenshot of it taken).
-    if (input.quit || shots_done || (options_.script != nullptr && !presenter_.shots_asked())) {
+    notice_shown_for_ += FixedStepper::step_seconds;
+    bool ends = input.quit;
+    if (notice_.seconds <= 0.0) {
+        // Until closed; a script has nothing to play: shown once, or until every screenshot
+        // asked for is taken of it.
+        const bool shots_done = presenter_.shots_asked() && presenter_.all_shots_taken();
+        ends |= shots_done || (options_.script != nullptr && !presenter_.shots_asked());
+    } else {
+        // A few seconds, or until a key or a tap; a script's, once.
+        ends |= options_.script != nullptr || notice_shown_for_ >= notice_.seconds;
+        for (const PlayerInput::Event& event : input.events)
+            ends |= std::holds_alternative<PlayerInput::KeyPress>(event) ||
+                    std::holds_alternative<PlayerInput::PointerUp>(event);
+    }
+    if (ends) {
         status_ = 2;
         ended_ = true;
     }

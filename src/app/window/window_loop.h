@@ -16,8 +16,9 @@
 //      background then, as it does with the window out of focus.
 //
 // A player's pass waits for the next step when none is due: a still menu draws almost nothing.
-// Under a script no pass waits, so it plays as fast as it draws. With no game to show (another
-// one holds the data folder) the loop shows why until the player closes the window.
+// Under a script no pass waits, so it plays as fast as it draws. With no game to show the loop
+// shows a notice instead: why, when another game holds the data folder, until the player closes
+// the window; what could not be saved, when the store's exit named keys, for a few seconds.
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,18 @@ class SessionRecorder;
 class UiContext;
 struct WindowOptions;
 
+// A screen of words in place of the game.
+struct WindowNotice {
+    std::string title;
+    std::string message;
+    std::string footer;
+    // The clock the screenshots asked for go by, from the notice's first pass.
+    double clock = 0.0;
+    // How long a player sees it before the window closes by itself (a key or a tap closes it
+    // sooner); 0: until the window is closed. A script's notice is shown once.
+    double seconds = 0.0;
+};
+
 class WindowLoop {
 public:
     // The player plays `driver`: it launches into options.scene and plays its first frame.
@@ -53,20 +66,20 @@ public:
     // A script plays through `run`, on its driver.
     WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
                ScenarioRun& run, SessionRecorder* recorder);
-    // Another game holds the data folder: the window says so, with `message`.
+    // No game to show: the window shows `notice`.
     WindowLoop(GlWindow& window, UiContext& ui, Presenter& presenter, const WindowOptions& options,
-               std::string message);
+               WindowNotice notice);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
     // One pass; false once the loop has ended (the window closed, the game quit, the script
-    // done, or, with no game, the last screenshot taken).
+    // done, or, with no game, the last screenshot taken or the notice's time up).
     bool pass();
     // How long the host may wait before the next pass; it wakes sooner for an event.
     double wait_seconds() const;
     // Once ended: 0 for a session the player ended, the script's status, 2 with no game; at
-    // least 1 when a screenshot asked for was not written.
+    // least 1 when a screenshot asked for was not written (which it says).
     int status() const;
 
 private:
@@ -76,7 +89,7 @@ private:
     PlayerInput poll();
     void player_pass(const PlayerInput& input, double now);
     void script_pass(const PlayerInput& input);
-    void refusal_pass(const PlayerInput& input);
+    void notice_pass(const PlayerInput& input);
     void play_frame();
     std::string scripted_tap(Button& button);
     void refresh_view();
@@ -96,14 +109,14 @@ private:
     SessionRecorder* recorder_ = nullptr;
     FrameView view_;
     std::optional<InputApplier> applier_;  // reaches view_
-    std::string refusal_;
+    WindowNotice notice_;
 
     std::uint64_t clock_start_ = 0;
     std::optional<glm::vec2> scripted_pointer_;
     bool text_input_ = false;
     bool ended_ = false;
     int status_ = 0;
-    double refusal_clock_ = 0.0;
+    double notice_shown_for_ = 0.0;
     // What the last drawn frame showed, to tell a changed one.
     bool drawn_ = false;
     double drawn_at_ = 0.0;
