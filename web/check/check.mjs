@@ -41,19 +41,42 @@ function watch(page) {
 }
 const until = (page, f, arg, seconds = 30) =>
   page.waitForFunction(f, arg, { timeout: seconds * 1000, polling: 50 }).then(() => true, () => false);
+// Waits for `n` more passes of the game's loop: what a touch did is in the game by then.
+async function passes(page, n) {
+  const from = await page.evaluate(() => wildhaulPage.frames);
+  await until(page, f => wildhaulPage.frames >= f, from + n, 10);
+}
 const read = (page, p) => page.evaluate(p => wildhaulPage.read(p), p);
 const ui = page => page.evaluate(() => wildhaulPage.ui());
+// Waits for the scene, closing the adverts the game puts up on the way, as a player would.
 async function waitScene(page, scene, seconds = 30) {
-  return until(page, s => window.wildhaulPage && wildhaulPage.frames > 0 && wildhaulPage.read('scene') === s, scene, seconds);
+  const t0 = Date.now();
+  while (Date.now() - t0 < seconds * 1000) {
+    if (await until(page, s => window.wildhaulPage && wildhaulPage.frames > 0 && wildhaulPage.read('scene') === s, scene, 0.5))
+      return true;
+    await closeAdverts(page);
+  }
+  return false;
 }
-// The element of a button a tap lands on, found by its handler (and argument), or its object.
+// The element of a button a tap lands on, found by its handler (and argument), or its object:
+// waits while something the game draws over it (a notice, an advert) would take the tap.
 async function find(page, handler, argument = null, seconds = 10) {
   const t0 = Date.now();
   for (;;) {
     const view = await ui(page);
-    const e = view.elements.find(e => e.button && e.interactable && (e.handler === handler || e.object === handler) &&
-                                      (argument === null || e.argument === argument));
-    if (e || Date.now() - t0 > seconds * 1000) return e;
+    // An advert the game puts up meanwhile (one follows its notice a moment later) is closed.
+    if (view.advert) {
+      if (view.close) await page.touchscreen.tap(view.close.x, view.close.y);
+      await page.waitForTimeout(250);
+      continue;
+    }
+    const e = view.elements.find(e => e.button && e.interactable && e.tap && e.tap.why === undefined && (e.object === handler || e.binds.some(([h, a]) => h === handler && (argument === null || a === argument))));
+    if (e) return e;
+    if (Date.now() - t0 > seconds * 1000) {
+      const seen = view.elements.filter(e => e.object === handler || e.binds.some(([h]) => h === handler));
+      console.log(`     no tap lands on ${handler}: ` + JSON.stringify(seen.map(e => [e.object, e.argument, e.interactable, e.tap])));
+      return undefined;
+    }
     await page.waitForTimeout(100);
   }
 }
@@ -64,12 +87,12 @@ async function tap(page, handler, argument = null) {
   if (!e) throw new Error(`no button ${handler}${argument === null ? '' : ' ' + argument} to tap`);
   // A press and its lift in separate frames, as a finger gives them.
   const cdp = await page.context().newCDPSession(page);
-  const at = { x: e.x + e.w / 2, y: e.y + e.h / 2 };
+  const at = e.tap;
   await touches(cdp, 'touchStart', [at]);
-  await page.waitForTimeout(60);
+  await passes(page, 2);
   await touches(cdp, 'touchEnd', []);
   await cdp.detach();
-  await page.waitForTimeout(250);
+  await passes(page, 3);
   return e;
 }
 async function closeAdverts(page) {
@@ -113,14 +136,19 @@ measured.first_frame_ms = await page.evaluate(() => Math.round(wildhaulPage.firs
 measured.first_frame_wall_ms = Date.now() - navigated;
 expect('the first frame is the splash', (await read(page, 'scene')) === 'splash', await read(page, 'scene'));
 expect('this tab holds the data folder', (await page.evaluate(() => wildhaulPage.lock)) === true);
-// The splash's bar fills until the advertising manager's own load of the profile cuts it short.
+// The splash's bar fills until the advertising manager's own load of the profile cuts it short:
+// its fill read from the game at every display frame while the splash is up.
 {
-  const fills = [];
-  while ((await read(page, 'scene')) === 'splash' && fills.length < 400) {
-    const f = Number(await read(page, 'Loading.loadingSlider.fill'));
-    if (f > (fills[fills.length - 1] ?? 0)) fills.push(f);
-    await page.waitForTimeout(50);
-  }
+  const fills = await page.evaluate(() => new Promise(done => {
+    const seen = [];
+    const look = () => {
+      if (wildhaulPage.read('scene') !== 'splash' || seen.length > 2000) return done(seen);
+      const f = Number(wildhaulPage.read('Loading.loadingSlider.fill'));
+      if (f > (seen[seen.length - 1] ?? 0)) seen.push(f);
+      requestAnimationFrame(look);
+    };
+    look();
+  }));
   expect("the splash's loading bar fills", fills.length >= 3, fills.map(f => f.toFixed(2)).join(' '));
 }
 expect('the profile screen comes', await waitScene(page, 'profile', 20));
@@ -137,7 +165,9 @@ await tap(page, 'flagPicChange', 3);
 const field = (await ui(page)).elements.find(e => e.field);
 if (field) {
   await page.touchscreen.tap(field.x + field.w / 2, field.y + field.h / 2);
+  await passes(page, 2);  // the field takes the keys from the pass after the tap
   await page.keyboard.type('Web driver');
+  await passes(page, 2);
 }
 await tap(page, 'Creats');
 expect('taps create the profile', (await read(page, 'pref.username')) === 'Web driver' && (await read(page, 'pref.flagpic')) === '3',
@@ -165,7 +195,6 @@ await page.screenshot({ path: menuShot });
   expect(`the menu's buttons are drawn in their places (${png.width} x ${png.height})`,
          png.width === phone.width && buttons.length >= 3 && drawn === buttons.length, `${drawn} of ${buttons.length}`);
 }
-measured.coins_before = Number(await read(page, 'pref.money'));
 
 // ---- A drag moves no page ------------------------------------------------------------------
 {
@@ -190,6 +219,20 @@ expect('portrait shows the turn prompt, landscape the game', turn === 'flex' && 
 
 // ---- A transport level, driven with two fingers ------------------------------------------
 await tap(page, 'PLAY');
+// Coins earned in the garage: a rewarded advert watched to the end of its countdown, then closed.
+{
+  const before = Number(await read(page, 'pref.money'));
+  await tap(page, 'watchadd');
+  const shown = await until(page, () => wildhaulPage.ui().advert, null, 10);
+  await page.waitForTimeout(5500);  // the advert's countdown
+  const view = await ui(page);
+  if (view.close) await page.touchscreen.tap(view.close.x, view.close.y);
+  const earned = await until(page, b => Number(wildhaulPage.read('pref.money')) > b, before, 10);
+  measured.coins_before = before;
+  measured.coins_after_advert = Number(await read(page, 'pref.money'));
+  expect('a rewarded advert watched to its end earns coins', shown && earned, `${before} -> ${measured.coins_after_advert}`);
+  await tap(page, 'closeRewardGarentedPanel');  // "Reward granted": OK
+}
 await tap(page, 'next');
 await tap(page, 'carrier');
 await tap(page, 'SelectLevel', 0);
@@ -198,6 +241,26 @@ await until(page, () => !wildhaulPage.ui().advert && wildhaulPage.ui().elements.
 await tap(page, 'SKIP');
 await tap(page, 'engine');
 await page.waitForTimeout(300);
+// ---- The level at 844 x 390: the truck and its road where the game's camera sees them -------
+{
+  const levelShot = path.join(out, 'level.png');
+  // Points of the truck's own frame (right, up, ahead, in metres) as the game's camera projects
+  // them onto the page: the truck's body, the road on both sides of it, the land beyond.
+  const spots = { truck: [0, 1, 0], roadLeft: [-3.5, 0, 0], roadRight: [3.5, 0, 0], landLeft: [-12, 0, 0], landRight: [12, 0, 0] };
+  const at = await page.evaluate(s => Object.fromEntries(Object.entries(s).map(([k, [r, u, a]]) =>
+    [k, wildhaulPage.project('GAMEPLAY.PLAYER', r, u, a)])), spots);
+  await page.screenshot({ path: levelShot });
+  const png = decodePng(fs.readFileSync(levelShot));
+  const colour = Object.fromEntries(Object.entries(at).map(([k, p]) => [k, box(png, p.x - 3, p.y - 2, p.x + 3, p.y + 2).mean]));
+  const grey = c => Math.max(...c) - Math.min(...c) < 25;
+  const green = c => c[1] > c[0] + 20 && c[1] > c[2] + 20;
+  const seen = Object.values(at).every(p => p.depth > 0 && p.x >= 0 && p.x < png.width && p.y >= 0 && p.y < png.height);
+  expect('the level shows the truck on its grey road across green land, where the camera sees them',
+         png.width === phone.width && seen && grey(colour.roadLeft) && grey(colour.roadRight) &&
+         distance(colour.roadLeft, colour.roadRight) < 20 && green(colour.landLeft) && green(colour.landRight) &&
+         distance(colour.truck, colour.roadLeft) > 40 && distance(colour.truck, colour.landLeft) > 40,
+         Object.fromEntries(Object.entries(colour).map(([k, c]) => [k, c.map(Math.round)])));
+}
 const controls = (await ui(page)).elements.filter(e => e.control !== 'none');
 const pedal = controls.find(e => e.control === 'accelerator');
 const left = controls.find(e => e.control === 'steer_left');
@@ -217,34 +280,15 @@ if (pedal && left) {
     throttle = Math.max(throttle, Number(await read(page, 'VehicleController.throttle')));
   }
   measured.level_frame_ms = (Date.now() - t) / Math.max(1, (await page.evaluate(() => wildhaulPage.frames)) - frames0);
-  // The level at 844 x 390, the truck on its road, mid-drive.
-  const levelShot = path.join(out, 'level.png');
-  const where = await page.evaluate(() => wildhaulPage.project('GAMEPLAY.PLAYER', 12));
-  await page.screenshot({ path: levelShot });
   await touches(cdp, 'touchEnd', []);
   const end = await read(page, 'GAMEPLAY.PLAYER.position');
   expect('two fingers at once steer left and accelerate', steering <= -0.99 && throttle >= 0.99, { steering, throttle });
   expect('the truck drove', start !== end, `${start} -> ${end}`);
-  const png = decodePng(fs.readFileSync(levelShot));
-  const truck = box(png, where.x - 6, where.y - 6, where.x + 6, where.y + 6);
-  const road = box(png, where.ahead.x - 4, where.ahead.y - 2, where.ahead.x + 4, where.ahead.y + 2);
-  const side = box(png, 4, where.ahead.y - 2, 24, where.ahead.y + 2);
-  const grey = c => Math.max(...c) - Math.min(...c);
-  expect('the level shows the truck where the camera sees it, on a grey road across green land',
-         where.depth > 0 && where.ahead.depth > where.depth && distance(truck.mean, road.mean) > 25 &&
-         grey(road.mean) < 30 && side.mean[1] > side.mean[0] && side.mean[1] > side.mean[2] && distance(road.mean, side.mean) > 25,
-         { where, truck: truck.mean.map(Math.round), road: road.mean.map(Math.round), side: side.mean.map(Math.round) });
 }
-// Coins: the level's first coin, then back home.
-const coinsTarget = measured.coins_before + 10;
-await page.evaluate(() => {});
-const coinsNow = Number(await read(page, 'pref.money'));
-measured.coins_after_drive = coinsNow;
-// Whatever the drive earned, what is stored now is what a reload must read back.
+// What is stored now, the coins earned with it, is what a reload must read back.
 expect('the store writes are synced to IndexedDB', await until(page, () => wildhaulPage.sync.kept === wildhaulPage.sync.commits && wildhaulPage.sync.commits > 0, null, 10),
        await page.evaluate(() => wildhaulPage.sync));
 measured.sync = await page.evaluate(() => wildhaulPage.sync);
-void coinsTarget;
 
 // ---- A second tab is refused ---------------------------------------------------------------
 {
@@ -264,7 +308,7 @@ void coinsTarget;
 const money = await read(page, 'pref.money');
 await page.reload();
 await until(page, () => window.wildhaulPage && wildhaulPage.frames > 1);
-expect('coins read back after a reload', (await read(page, 'pref.money')) === money, `${money} -> ${await read(page, 'pref.money')}`);
+expect('coins read back after a reload', (await read(page, 'pref.money')) === money && Number(money) === measured.coins_after_advert, `${money} -> ${await read(page, 'pref.money')}`);
 await ctx.close();
 ctx = await open(profile);
 page = ctx.pages()[0] ?? await ctx.newPage();
@@ -272,6 +316,34 @@ await page.goto(url);
 await until(page, () => window.wildhaulPage && wildhaulPage.frames > 1);
 expect('coins read back after a browser restart', (await read(page, 'pref.money')) === money && money !== 'absent',
        `${money} -> ${await read(page, 'pref.money')}`);
+
+// ---- Outside links open in a new tab; quitting ends the game with a way to start again -------
+// Every launch opens on the profile screen: the player picks again and goes on.
+await waitScene(page, 'profile', 30);
+await tap(page, 'ProfilePicChange', 2);
+await tap(page, 'profilepic');
+await tap(page, 'flagPicChange', 3);
+await tap(page, 'Creats');
+expect('the restarted game reaches its menu', await waitScene(page, 'MainMenu', 30), await read(page, 'scene'));
+{
+  const opened = ctx.waitForEvent('page', { timeout: 10000 }).catch(() => null);
+  await tap(page, 'privacy');
+  const tab = await opened;
+  expect('an outside link opens in a new tab, the game playing on in its own',
+         tab !== null && tab !== page && (await read(page, 'scene')) === 'MainMenu', tab ? tab.url() : 'no new tab');
+  if (tab) await tab.close();
+}
+const moneyAtQuit = await read(page, 'pref.money');
+await tap(page, 'Exit');
+await tap(page, 'YES');
+const ended = await until(page, () => wildhaulPage.ended !== null && getComputedStyle(document.getElementById('ended')).display !== 'none', null, 10);
+const endText = await page.evaluate(() => document.getElementById('ended').innerText);
+expect('quitting shows that the game has ended, with a way to start again', ended && /has ended/.test(endText) && /Play again/.test(endText),
+       endText.replace(/\s+/g, ' '));
+await Promise.all([page.waitForNavigation(), page.click('#again')]);
+expect('"Play again" starts the game again, the coins it had kept',
+       await until(page, m => window.wildhaulPage && wildhaulPage.frames > 1 && wildhaulPage.read('pref.money') === m, moneyAtQuit, 20),
+       await page.evaluate(() => window.wildhaulPage && { frames: wildhaulPage.frames, lock: wildhaulPage.lock, money: wildhaulPage.read('pref.money'), refused: wildhaulPage.refused }));
 await ctx.close();
 fs.rmSync(profile, { recursive: true, force: true });
 

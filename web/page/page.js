@@ -14,8 +14,10 @@ var wildhaulPage = {
           lastMs: 0, maxMs: 0, totalMs: 0, error: null },
   read: function (path) { return Module.ccall('wh_web_read', 'string', ['string'], [path]); },
   ui: function () { return JSON.parse(Module.ccall('wh_web_ui', 'string', [], [])); },
-  project: function (path, ahead) {
-    return JSON.parse(Module.ccall('wh_web_project', 'string', ['string', 'number'], [path, ahead || 0]));
+  // Where a point (right, up, ahead metres in the object's frame) of an object stands on the page.
+  project: function (path, right, up, ahead) {
+    return JSON.parse(Module.ccall('wh_web_project', 'string', ['string', 'number', 'number', 'number'],
+                                   [path, right || 0, up || 0, ahead || 0]));
   },
   refused: null,        // the game's message when another tab holds the data folder
 };
@@ -26,6 +28,7 @@ var wildhaulPage = {
   var dirty = false;
   var afterSync = [];
   var folder = '/wildhaul';
+  var releaseLock = null;
 
   // A write is kept once the sync that started after it reports done: IDBFS writes the folder's
   // changed files in one IndexedDB transaction, so a tab closed mid-sync keeps all of it or none.
@@ -85,13 +88,21 @@ var wildhaulPage = {
       // for its whole life, a second one is told (Module.whDataFolderLock) and shows the game's
       // refusal without touching the files. Without the API (a page served over plain http to
       // another machine is no secure context) the tab plays unguarded.
-      if (navigator.locks && navigator.locks.request) {
+      // A reload's new page may ask before the old one has let go: it asks a few more times
+      // over half a second before it takes the refusal.
+      var tries = 0;
+      var ask = function () {
         navigator.locks.request('wildhaul-data-folder', { ifAvailable: true }, function (lock) {
+          if (!lock && ++tries < 4) { setTimeout(ask, 150); return undefined; }
           page.lock = Module.whDataFolderLock = lock !== null;
           if (!lock) { ready(); return undefined; }
           load();
-          return new Promise(function () {});  // held until the tab goes
+          // Held until the tab goes, or the game ends (it touches the folder no more then).
+          return new Promise(function (letGo) { releaseLock = letGo; });
         });
+      };
+      if (navigator.locks && navigator.locks.request) {
+        ask();
       } else {
         console.warn('wildhaul: no Web Locks here; a second tab of the game would not be refused');
         load();
@@ -111,6 +122,7 @@ var wildhaulPage = {
     whGameEnded: function (status) {
       syncIfWritten();
       whenSynced(function () {
+        if (releaseLock) releaseLock();
         page.ended = status;
         document.body.classList.add('ended');
       });

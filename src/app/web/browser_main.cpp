@@ -23,6 +23,7 @@
 #include "app/play_driver.h"
 #include "app/window/gl_window.h"
 #include "app/window/presenter.h"
+#include "app/window/scripted_tap.h"
 #include "app/window/sdl_library.h"
 #include "app/window/ui_context.h"
 #include "app/window/window_app.h"
@@ -154,9 +155,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_read(const char* path)
 }
 
 // For the page's testers: the UI as the frame view lays it out in the page, in CSS pixels — every
-// button, text field and driving control with its object's name, its label, whether a tap lands,
-// the handler of its first binding and its argument, and its place: {"scene":…,"elements":[…],
-// "advert":…, "close":{x, y}}.
+// button, text field and driving control with its object's name, its label, whether it is
+// interactable, where a finger's tap on it lands ({x, y}, or {why} it cannot now), the handler of its first
+// binding and its argument, every binding as [handler, argument], and its place: {"scene":…,"elements":[…], "advert":…, "close":{x, y}}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
 {
     static std::string out;
@@ -165,6 +166,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
     const glm::vec2 window = game->window.size();
     view.set_window(window);
     view.build(game->driver->engine());
+    const bool covered = game->presenter->overlay().covering(game->driver->engine());
     out = "{\"scene\":" + json_text(game->driver->engine().scene_name()) + ",\"elements\":[";
     bool first = true;
     for (const FrameElement& e : view.elements()) {
@@ -172,14 +174,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
         const ScreenRect r = FrameView::to_window(e.rect, window);
         std::string handler;
         std::string argument = "null";
+        // Where a finger's tap lands on the button, as the window aims a script's: nowhere while
+        // something is drawn over it (a notice, a panel) or an advert covers the screen.
+        std::string tap = "null";
+        if (e.button != nullptr) {
+            const TapPoint aim = aim_tap(view, covered, *e.button, window);
+            tap = aim.at ? "{\"x\":" + number(aim.at->x) + ",\"y\":" + number(aim.at->y) + "}"
+                         : "{\"why\":" + json_text(aim.why) + "}";
+        }
+        std::string binds;
+        if (e.button != nullptr)
+            for (const auto& b : e.button->bindings)
+                binds += std::string(binds.empty() ? "" : ",") + "[" + json_text(b.handler) + "," +
+                         (b.argument ? std::to_string(*b.argument) : "null") + "]";
         if (e.button != nullptr && !e.button->bindings.empty()) {
             handler = e.button->bindings.front().handler;
             if (e.button->bindings.front().argument) argument = std::to_string(*e.button->bindings.front().argument);
         }
         out += std::string(first ? "" : ",") + "{\"object\":" + json_text(e.object ? e.object->name() : "") +
-               ",\"label\":" + json_text(e.label) + ",\"handler\":" + json_text(handler) + ",\"argument\":" + argument +
+               ",\"label\":" + json_text(e.label) + ",\"handler\":" + json_text(handler) + ",\"argument\":" + argument + ",\"binds\":[" + binds + "]" +
                ",\"button\":" + (e.button != nullptr ? "true" : "false") +
-               ",\"interactable\":" + (e.interactable ? "true" : "false") +
+               ",\"interactable\":" + (e.interactable ? "true" : "false") + ",\"tap\":" + tap +
                ",\"field\":" + (e.field != nullptr ? "true" : "false") +
                ",\"control\":" + json_text(enum_names(e.control)[static_cast<std::size_t>(e.control)]) +
                ",\"x\":" + number(r.min.x) + ",\"y\":" + number(r.min.y) + ",\"w\":" + number(r.max.x - r.min.x) +
@@ -203,10 +218,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_ui()
     return out.c_str();
 }
 
-// For the page's testers: where the object at inspector path `path` stands on the page (CSS
-// pixels), seen by the current camera, and a point `ahead` metres in front of it:
-// {"x":…,"y":…,"ahead":{"x":…,"y":…}}, or {} when there is no camera or no such object.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_project(const char* path, float ahead)
+// For the page's testers: where a point `offset` metres from the object at inspector path `path`,
+// in the object's own frame (x right, y up, z ahead), stands on the page (CSS pixels), seen by the
+// current camera: {"x":…,"y":…,"depth":…} (depth in metres along the view), or {} when there is
+// no camera or no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_project(const char* path, float right, float up, float ahead)
 {
     static std::string out;
     static FrameView view;
@@ -219,19 +235,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wh_web_project(const char* path, flo
     const auto* found = std::get_if<InspectValue>(&value);
     if (view.camera() == nullptr || found == nullptr || found->object == nullptr) return out.c_str();
     const FrameCamera& camera = *view.camera();
-    auto on_page = [&](const glm::vec3& world) {
-        // The camera looks along its +Z, +X right and +Y up (as the world renderer draws); the
-        // page's y grows downwards.
-        const glm::vec3 seen = glm::inverse(camera.rotation) * (world - camera.position);
-        const float focal = (window.y / 2.0f) / std::tan(glm::radians(camera.field_of_view) / 2.0f);
-        const float x = window.x / 2.0f + focal * seen.x / seen.z;
-        const float y = window.y / 2.0f - focal * seen.y / seen.z;
-        return "{\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"depth\":" + number(seen.z) + "}";
-    };
     const SceneObject& object = *found->object;
-    const glm::vec3 forward = object.rotation() * glm::vec3{0.0f, 0.0f, 1.0f};
-    out = on_page(object.position());
-    out.insert(out.size() - 1, ",\"ahead\":" + on_page(object.position() + forward * ahead));
+    const glm::vec3 world = object.position() + object.rotation() * glm::vec3{right, up, ahead};
+    // The camera looks along its +Z, +X right and +Y up (as the world renderer draws); the page's
+    // y grows downwards.
+    const glm::vec3 seen = glm::inverse(camera.rotation) * (world - camera.position);
+    const float focal = (window.y / 2.0f) / std::tan(glm::radians(camera.field_of_view) / 2.0f);
+    out = "{\"x\":" + number(window.x / 2.0f + focal * seen.x / seen.z) + ",\"y\":" +
+          number(window.y / 2.0f - focal * seen.y / seen.z) + ",\"depth\":" + number(seen.z) + "}";
     return out.c_str();
 }
 
