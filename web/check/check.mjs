@@ -270,7 +270,7 @@ if (pedal && left) {
   const cdp = await page.context().newCDPSession(page);
   const fingers = [{ x: left.x + left.w / 2, y: left.y + left.h / 2 }, { x: pedal.x + pedal.w / 2, y: pedal.y + pedal.h / 2 }];
   await touches(cdp, 'touchStart', fingers);
-  const frames0 = await page.evaluate(() => wildhaulPage.frames);
+  const [frames0, passMs0] = await page.evaluate(() => { wildhaulPage.passMaxMs = 0; return [wildhaulPage.frames, wildhaulPage.passMs]; });
   const t = Date.now();
   let steering = 0, throttle = 0;
   for (let i = 0; i < 20; i++) {
@@ -279,7 +279,11 @@ if (pedal && left) {
     steering = Math.min(steering, Number(await read(page, 'VehicleController.steering')));
     throttle = Math.max(throttle, Number(await read(page, 'VehicleController.throttle')));
   }
-  measured.level_frame_ms = (Date.now() - t) / Math.max(1, (await page.evaluate(() => wildhaulPage.frames)) - frames0);
+  const [frames1, passMs1, passMax] = await page.evaluate(() => [wildhaulPage.frames, wildhaulPage.passMs, wildhaulPage.passMaxMs]);
+  // The display's frame interval while driving, and what a pass of the game cost within it.
+  measured.level_frame_interval_ms = (Date.now() - t) / Math.max(1, frames1 - frames0);
+  measured.level_pass_ms = (passMs1 - passMs0) / Math.max(1, frames1 - frames0);
+  measured.level_pass_max_ms = passMax;
   await touches(cdp, 'touchEnd', []);
   const end = await read(page, 'GAMEPLAY.PLAYER.position');
   expect('two fingers at once steer left and accelerate', steering <= -0.99 && throttle >= 0.99, { steering, throttle });

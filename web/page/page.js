@@ -7,6 +7,8 @@ var wildhaulPage = {
   startedAt: performance.now(),
   firstFrameAt: null,   // ms after navigation began, when the game's first pass ended
   frames: 0,            // passes of the game's loop
+  passMs: 0,            // the time the passes took on the page's thread, all told (ms)
+  passMaxMs: 0,         // the longest pass since the tester last set it to 0
   lock: null,           // true: this tab holds the data folder; false: another tab does
   ended: null,          // the game's exit status once it has quit
   // Syncs of the data folder to IndexedDB: one in flight at a time, at most one more queued.
@@ -111,8 +113,10 @@ var wildhaulPage = {
     // Called by the game: a commit this frame (platform/preference_store.cpp).
     whStoreCommitted: function () { sync.commits++; dirty = true; },
     // Called by the game at the end of each pass of its loop.
-    whFrameEnded: function (frames) {
+    whFrameEnded: function (frames, ms) {
       page.frames = frames;
+      page.passMs += ms;
+      page.passMaxMs = Math.max(page.passMaxMs, ms);
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();  // since navigation
       syncIfWritten();
     },

@@ -49,7 +49,7 @@ EM_JS(int, page_width, (), { return window.innerWidth; });
 EM_JS(int, page_height, (), { return window.innerHeight; });
 EM_JS(void, open_in_new_tab, (const char* address), { Module.whOpenLink(UTF8ToString(address)); });
 EM_JS(void, game_ended, (int status), { Module.whGameEnded(status); });
-EM_JS(void, frame_ended, (int frames), { Module.whFrameEnded(frames); });
+EM_JS(void, frame_ended, (int frames, double ms), { Module.whFrameEnded(frames, ms); });
 EM_JS(void, game_refused, (const char* message), { Module.whGameRefused(UTF8ToString(message)); });
 
 // What the tab's game is made of. On the heap: the frame callback runs long after main returned.
@@ -91,9 +91,11 @@ void start(Game& g)
 
 void frame()
 {
+    const double began = emscripten_get_now();
     if (game->loop->pass()) {
         ++game->passes;
-        frame_ended(static_cast<int>(game->passes));
+        // How long the pass took on the page's thread: what a frame of the game costs here.
+        frame_ended(static_cast<int>(game->passes), emscripten_get_now() - began);
         return;
     }
     const int status = game->loop->status();
