@@ -60,7 +60,7 @@ constexpr const char* upsert_sql =
 
 #ifdef __EMSCRIPTEN__
 // In the browser the file lives in memory and reaches IndexedDB whole, file by file, at the sync
-// the page starts at the end of a frame that wrote (web/page/storage.js). A WAL there would grow
+// the page starts at the end of a frame that wrote (web/page/page.js). A WAL there would grow
 // by every write until a checkpoint and go to IndexedDB whole at every sync; a rollback journal
 // exists only inside a write, so a sync carries the store's few pages alone. One thread, one
 // connection: nothing to checkpoint, and no checkpoint thread.

@@ -4,7 +4,7 @@
 //
 // What the page (web/page/) and this host share:
 //   - the data folder is /wildhaul on IndexedDB (IDBFS), loaded before main runs; a frame that
-//     wrote to the store ends by asking the page to sync it (web/page/storage.js);
+//     wrote to the store ends by asking the page to sync it (web/page/page.js);
 //   - the page takes the data folder's Web Lock before main runs, and DataFolderLock reads
 //     whether it got it: a second tab of the game shows the game's own refusal;
 //   - outside links open in a new tab; when the game quits, the page shows that it has ended;
