@@ -351,6 +351,24 @@ expect('"Play again" starts the game again, the coins it had kept',
 await ctx.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
+// ---- A phone's pixel density: the game draws at the device's pixels, taps land in CSS pixels ---
+{
+  const dense = fs.mkdtempSync(path.join(os.tmpdir(), 'wildhaul-web-profile-'));
+  const c = await chromium.launchPersistentContext(dense, {
+    executablePath: exe, headless: true, args, viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const p = c.pages()[0] ?? await c.newPage();
+  watch(p);
+  await p.goto(url);
+  await waitScene(p, 'profile', 30);
+  await tap(p, 'ProfilePicChange', 3);
+  const canvas = await p.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const picture = await read(p, 'main.ProfilePic.picture');
+  expect('at 3 device pixels a CSS pixel, the game draws at the device pixels and a tap lands where it is laid out',
+         canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3 && picture === '"avatar_male_3"', { canvas, picture });
+  await c.close();
+  fs.rmSync(dense, { recursive: true, force: true });
+}
+
 fs.writeFileSync(path.join(out, 'measured.json'), JSON.stringify(measured, null, 2) + '\n');
 console.log('measured:', JSON.stringify(measured));
 console.log(`browser: ${passed} passed, ${failures.length} failed (${Date.now() - t0} ms)`);
