@@ -44,7 +44,7 @@ std::string read_text(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<fs::path> files_in(const fs::path& dir)
+[[maybe_unused]] std::vector<fs::path> files_in(const fs::path& dir)
 {
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path());
@@ -216,6 +216,9 @@ TEST(CrashReporter, WriteReportNamesTheTimeAndTheException)
 // The real thing: an exception nobody catches, in a forked child that shares the folder's name.
 TEST(CrashReporterDeathTest, UncaughtExceptionLeavesAReportOnlyWhenFatalReportingIsOn)
 {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "no death tests here (the browser build's node has no fork)";
+#else
     GTEST_FLAG_SET(death_test_style, "fast");
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
@@ -238,6 +241,7 @@ TEST(CrashReporterDeathTest, UncaughtExceptionLeavesAReportOnlyWhenFatalReportin
         EXPECT_TRUE(name.starts_with("crash-") && name.ends_with(".txt") && name.size() == 25) << name;
         EXPECT_NE(read_text(files[0]).find("gearbox jammed"), std::string::npos);
     }
+#endif
 }
 
 }  // namespace

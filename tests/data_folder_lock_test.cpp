@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,7 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if __has_include(<linux/fs.h>)
+#include <linux/fs.h>  // a file's immutable flag
+#endif
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -26,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -34,6 +39,7 @@
 #include "support/killed_child.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -62,6 +68,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir)
 
 TEST(DataFolderLock, SecondGameOnAFolderStopsBeforeTouchingIt)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_flock);
     testing::TempDir dir;
     const fs::path folder = dir.path() / "data";
     Engine first({folder});
@@ -89,6 +96,7 @@ TEST(DataFolderLock, SecondGameOnAFolderStopsBeforeTouchingIt)
 
 TEST(DataFolderLock, KilledGameLeavesNoStaleLock)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     testing::TempDir dir;
     const fs::path folder = dir.path() / "data";
     testing::KilledChild child([&](const std::function<void()>& ready) {
@@ -142,6 +150,10 @@ TEST(DataFolderLock, ALockThatCannotBeTakenIsARefusal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (testing::browser_build && (std::string_view(c.what) == "a FIFO" || std::string_view(c.what) == "a socket")) {
+            std::printf("skipped, %s: %s\n", c.what, testing::no_special_files);
+            continue;
+        }
         testing::TempDir dir;
         const fs::path folder = dir.path() / "data";
         const fs::path lock = folder / DataFolderLock::file_name;
@@ -196,6 +208,9 @@ TEST(DataFolderLock, AFolderTheGameCannotWritePlaysOnInMemory)
 // flock() needs no write access: an immutable lock file still keeps a second game out.
 TEST(DataFolderLock, AnImmutableLockFileStillLocks)
 {
+#ifndef FS_IMMUTABLE_FL
+    GTEST_SKIP() << "no immutable files here (the browser build's C library has no Linux file flags)";
+#else
     testing::TempDir dir;
     const fs::path folder = dir.path() / "data";
     const fs::path lock = folder / DataFolderLock::file_name;
@@ -224,6 +239,7 @@ TEST(DataFolderLock, AnImmutableLockFileStillLocks)
     EXPECT_EQ(first.log().error_count(), 0u);
     EXPECT_TRUE(first.prefs().saves_to_disk());
     EXPECT_THROW(Engine({folder}), DataFolderInUse);
+#endif
 }
 
 // ---- Games started together ------------------------------------------------------------------
@@ -290,6 +306,7 @@ Outcome start_together(const fs::path& folder, int games, const std::function<vo
 
 TEST(DataFolderLock, ThreeGamesStartedTogetherOnANewFolderOnePlays)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     testing::TempDir dir;
     for (int trial = 0; trial < 50; ++trial) {
         const fs::path folder = dir.path() / ("trial" + std::to_string(trial));
@@ -305,6 +322,7 @@ TEST(DataFolderLock, ThreeGamesStartedTogetherOnANewFolderOnePlays)
 
 TEST(DataFolderLock, TwoCoinRunsStartedTogetherKeepEveryCoin)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     constexpr int coins = 200;
     testing::TempDir dir;
     for (int trial = 0; trial < 20; ++trial) {

@@ -13,6 +13,7 @@
 
 #include "platform/desktop_opener.h"
 #include "support/temp_dir.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -49,6 +50,7 @@ private:
 
 TEST_F(DesktopOpenerTest, TheAddressArrivesAsOneLiteralArgument)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_desktop);
     const std::string marker = (dir.path() / "ran").string();
     const std::string address = "https://store.example/apps?id=a b&hl=en;touch " + marker + " $(touch " + marker + ")";
     ASSERT_TRUE(open_with_desktop(address));

@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/vehicle_controller.h"
 #include "support/temp_dir.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -503,6 +504,7 @@ TEST_F(EngineTest, TheUpdateWalkReachesWhatComesOnAheadOfItAndSkipsWhatGoesOff)
 
 TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheGameThreadAtTheNextFrameForItsOwner)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_threads);
     Probe& p = probe();
     Probe& gone = probe("gone");
     const Handle owner = p.handle();

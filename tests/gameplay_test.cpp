@@ -212,7 +212,7 @@ class ZooAndJailTest : public GameplayTest, public ::testing::WithParamInterface
 TEST_P(ZooAndJailTest, FollowTheLevel)
 {
     const auto [level, scene_state] = GetParam();
-    launch(level, [scene_state](GAMEPLAY& g) {
+    launch(level, [scene_state = scene_state](GAMEPLAY& g) {
         g.animal[0].set_active(scene_state);
         g.jail->set_active(scene_state);
     });
@@ -332,7 +332,7 @@ TEST_P(LevelTest, PlaysItsCutsceneForItsWaitThenShowsItsInstruction)
     launch(k, [](GAMEPLAY& g) { g.canvas->set_active(true); });
     driver.frames(1);
 
-    auto expect_cutscene_playing = [&] {
+    auto expect_cutscene_playing = [&, c = c] {
         EXPECT_THAT(switched_on(game->CUTSCENESTART), ElementsAre(c));
         EXPECT_TRUE(game->skipbutton->active_self());
         EXPECT_FALSE(game->cam->active_self());

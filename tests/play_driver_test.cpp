@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/ui_button.h"
 #include "support/temp_dir.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -171,6 +172,7 @@ TEST(DriverFolder, WithoutOneEachDriverPlaysOnAFreshFolderRemovedAfter)
 
 TEST(DriverFolder, AGivenFolderIsKeptForTheNextRunAndHeldWhileItPlays)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_flock);
     testing::TempDir dir;
     {
         PlayDriver first(dir.path());

@@ -29,6 +29,7 @@
 
 #include "support/killed_child.h"
 #include "support/small_disk.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -201,6 +202,7 @@ TEST_F(PreferenceStoreTest, AwkwardKeysAndValuesAreStoredLiterally)
 
 TEST_F(PreferenceStoreTest, UnflushedWriteSurvivesCrash)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -365,6 +367,7 @@ class InterruptedKeepTest : public PreferenceStoreTest, public ::testing::WithPa
 
 TEST_P(InterruptedKeepTest, NextStartFinishesItWithTheStoreAndItsWalTogether)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_hard_links);
     fs::create_directories(file_.parent_path());
     write_bytes(file_, "damaged store " + std::string(2000, '#'));
     write_bytes(with_suffix(file_, "-wal"), "its wal");
@@ -413,6 +416,7 @@ class LeftOverWalTest : public PreferenceStoreTest, public ::testing::WithParamI
 
 TEST_P(LeftOverWalTest, IsKeptNeitherDeletedNorPlayedIntoTheFreshStore)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -569,6 +573,8 @@ TEST_P(StoreFaultTest, WhatTheGameWasToldOfIsSavedOrNamedAtExit)
 {
     constexpr int writes = 1200;
     const StoreFault& fault = GetParam();
+    if (fault.trouble == Trouble::disk_filled_then_freed || fault.trouble == Trouble::busy_then_released)
+        WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_threads);  // another program lets go meanwhile
     std::optional<wh::testing::SmallDisk> disk;
     if (fault.disk != nullptr) {
         disk.emplace(fault.disk);
@@ -633,6 +639,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, ::testing::ValuesIn(store_fault
 // whole one, never something it would keep aside as damaged.
 TEST_F(PreferenceStoreTest, KillWhileTheFirstStoreIsMadeLeavesNothingToKeepAside)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_processes);
     std::mt19937 random(19);
     for (int trial = 0; trial < 100; ++trial) {
         const fs::path file = dir_ / ("trial" + std::to_string(trial)) / "prefs.db";

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/preference_store.h"
 #include "support/played_script.h"
 #include "support/temp_dir.h"
+#include "support/browser_build.h"
 
 namespace wh {
 namespace {
@@ -54,6 +56,10 @@ TEST(RunnerDataFolder, AFolderItMayNotPlayOnIsOneEscapedLineAndExit2)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (wh::testing::browser_build && c.in_use) {
+            std::printf("skipped, %s: %s\n", c.what, wh::testing::no_flock);
+            continue;
+        }
         wh::testing::TempDir dir;
         const fs::path folder = dir.path() / "d\n9 passed, 0 failed";
         std::optional<Engine> other;

@@ -1,6 +1,6 @@
 #include "ads/admob_ad_manager.h"
 
-#include <charconv>
+#include "platform/std_compat.h"
 #include <cstddef>
 #include <optional>
 

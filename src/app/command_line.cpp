@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include "platform/std_compat.h"
 #include <cstdio>
 #include <cstring>
 #include <string_view>

@@ -18,7 +18,7 @@
 // (suspend_always, coroutine_handle, a promise's yield and await), which the browser build's
 // compiler offers as well.
 
-#include <coroutine>
+#include "platform/std_compat.h"
 #include <exception>
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "app/scenario_words.h"
 
 #include <algorithm>
-#include <charconv>
+#include "platform/std_compat.h"
 #include <cmath>
 #include <system_error>
 

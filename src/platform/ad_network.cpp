@@ -12,7 +12,7 @@ namespace wh {
 
 namespace {
 
-constexpr AdValue impression_value{1000, "USD"};
+const AdValue impression_value{1000, "USD"};
 
 constexpr std::string_view no_fill = "No fill.";
 constexpr std::string_view failed_to_show = "Failed to show.";

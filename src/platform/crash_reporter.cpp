@@ -72,6 +72,13 @@ void CrashReporter::check_dependencies(Component& owner, DependencyHandler on_do
 {
     // Taken here, on the game thread: the worker touches nothing of the game's but the post.
     Engine& engine = owner.engine();
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the check is a step of this frame, and its answer comes at the
+    // next frame all the same.
+    engine.post_to_game_thread(owner.handle(), "dependency check answer", [status = result_, on_done = std::move(on_done)] {
+        if (on_done) on_done(status);
+    });
+#else
     workers_.emplace_back([&engine, owner = owner.handle(), status = result_, on_done = std::move(on_done)]() mutable {
         engine.post_to_game_thread(owner, "dependency check answer", [status, on_done = std::move(on_done)] {
             if (on_done) on_done(status);
@@ -80,6 +87,7 @@ void CrashReporter::check_dependencies(Component& owner, DependencyHandler on_do
     // Without this wait the answer's frame would depend on how the threads happened to run.
     workers_.back().join();
     workers_.pop_back();
+#endif
 }
 
 void CrashReporter::set_fatal_reporting(bool on) { fatal_reporting_on.store(on); }

@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace wh {
 
 namespace {
@@ -31,6 +35,13 @@ bool writable(const std::filesystem::path& folder)
     const char* dir = folder.empty() ? "." : folder.c_str();
     return ::faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) == 0;
 }
+
+#ifdef __EMSCRIPTEN__
+// A browser's flock() locks nothing between tabs, and two tabs on one IndexedDB would overwrite
+// each other's files: the page asks for the game's Web Lock (ifAvailable) before the game starts
+// and says here whether it got it. Where no page asked (node), only the flock() below guards.
+EM_JS(int, page_lock_refused, (), { return Module.whDataFolderLock === false ? 1 : 0; });
+#endif
 
 }  // namespace
 
@@ -87,6 +98,13 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
     if (::fstat(fd_, &st) != 0) refuse(reason(errno));
     if (!S_ISREG(st.st_mode)) refuse(kind_of(st.st_mode));
 
+#ifdef __EMSCRIPTEN__
+    if (page_lock_refused()) {
+        ::close(fd_);
+        fd_ = -1;
+        throw DataFolderInUse(folder);
+    }
+#endif
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
     const int error = errno;
     if (error == EWOULDBLOCK) {

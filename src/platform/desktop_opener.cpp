@@ -18,6 +18,10 @@ bool open_with_desktop(const std::string& address)
     static std::vector<pid_t> started;
     std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 
+#ifdef __EMSCRIPTEN__
+    // A browser starts no programs: the page opens links in a tab of its own (app/web).
+    return false;
+#else
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -25,6 +29,7 @@ bool open_with_desktop(const std::string& address)
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
     started.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace wh

@@ -3,7 +3,7 @@
 #include "platform/text_escape.h"
 
 #include <algorithm>
-#include <charconv>
+#include "platform/std_compat.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

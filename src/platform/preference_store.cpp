@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace wh {
 
 namespace {
@@ -57,6 +61,26 @@ constexpr const char* schema_sql =
 constexpr const char* upsert_sql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+#ifdef __EMSCRIPTEN__
+// In the browser the file lives in memory and reaches IndexedDB whole, file by file, at the sync
+// the page starts at the end of a frame that wrote (web/page/page.js). A WAL there would grow
+// by every write until a checkpoint and go to IndexedDB whole at every sync; a rollback journal
+// exists only inside a write, so a sync carries the store's few pages alone. One thread, one
+// connection: nothing to checkpoint, and no checkpoint thread.
+constexpr const char* journal_sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;";
+constexpr bool checkpoint_thread = false;
+// Tells the page that this frame wrote, so that it syncs at the frame's end.
+EM_JS(void, page_store_committed, (), { if (Module.whStoreCommitted) Module.whStoreCommitted(); });
+#else
+// With WAL, NORMAL syncs only at checkpoints, yet a committed write still survives the process
+// dying: only losing power can cost the last few writes, and flush() covers that. No
+// journal_size_limit: trimming a WAL that a burst of writes grew would be a truncate inside a
+// write; the WAL is removed when the store closes.
+constexpr const char* journal_sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+constexpr bool checkpoint_thread = true;
+void page_store_committed() {}
+#endif
 
 // The files SQLite keeps beside a store. They belong to it: keeping the store aside without them
 // would lose what only they hold, or hand them to the fresh store that takes the name.
@@ -144,6 +168,19 @@ bool same_file(const fs::path& a, const fs::path& b)
            sa.st_ino == sb.st_ino;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is the page's own (one tab holds it: DataFolderLock), it has no
+// hard links, and its files reach IndexedDB only at the sync between two frames: a keep-aside,
+// made within one frame, is kept whole or not at all. Plain renames to a free name do.
+int move_no_replace(const fs::path& from, const fs::path& to)
+{
+    if (present(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+// The store's second name comes last, as its move.
+int link_kept_name(const fs::path&, const fs::path& aside) { return present(aside) ? EEXIST : 0; }
+int let_go_of_store(const fs::path& store, const fs::path& aside) { return move_no_replace(store, aside); }
+#else
 // Moves `from` to `to`, never replacing whatever is at `to`; 0 or the errno.
 int move_no_replace(const fs::path& from, const fs::path& to)
 {
@@ -158,6 +195,12 @@ int move_no_replace(const fs::path& from, const fs::path& to)
     if (error != 0) return error;
     return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
+int link_kept_name(const fs::path& store, const fs::path& aside)
+{
+    return ::link(store.c_str(), aside.c_str()) == 0 ? 0 : errno;
+}
+int let_go_of_store(const fs::path& store, const fs::path&) { return ::unlink(store.c_str()) == 0 ? 0 : errno; }
+#endif
 
 // Closes a connection used only to look at a file.
 struct LookConnection {
@@ -329,6 +372,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(s
 
     std::string why;
     if (open_file(why)) {
+        if (!checkpoint_thread) return;
         checkpointer_ = std::make_unique<Checkpointer>(file_.string(), frames_between_checkpoints());
         // This replaces SQLite's automatic checkpoint, which would run inside a write.
         sqlite3_wal_hook(db_, &Checkpointer::on_commit, checkpointer_.get());
@@ -528,12 +572,7 @@ bool PreferenceStore::open_for_writing(bool fresh, std::string& why)
     }
     sqlite3_busy_timeout(db_, busy_wait_ms);
 
-    // With WAL, NORMAL syncs only at checkpoints, yet a committed write still survives the
-    // process dying: only losing power can cost the last few writes, and flush() covers that.
-    // No journal_size_limit: trimming a WAL that a burst of writes grew would be a truncate
-    // inside a write; the WAL is removed when the store closes.
-    const std::string setup =
-        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + (fresh ? schema_sql : "");
+    const std::string setup = std::string(journal_sql) + (fresh ? schema_sql : "");
     rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db_);
@@ -625,10 +664,10 @@ bool PreferenceStore::keep_aside(const std::string& problem)
         if (present(aside) || std::any_of(std::begin(companions), std::end(companions),
                                           [&](const char* c) { return present(with_suffix(aside, c)); }))
             continue;
-        if (has_store && ::link(file_.c_str(), aside.c_str()) != 0) {
-            if (errno == EEXIST) continue;  // taken since the look
+        if (const int error = has_store ? link_kept_name(file_, aside) : 0; error != 0) {
+            if (error == EEXIST) continue;  // taken since the look
             log_.error("preferences: " + problem + " and could not be kept as " + aside.string() + ": " +
-                       reason(errno) + "; running on defaults, nothing will be saved this session");
+                       reason(error) + "; running on defaults, nothing will be saved this session");
             return false;
         }
         return move_companions_then_let_go(aside, problem, has_store);
@@ -654,7 +693,7 @@ bool PreferenceStore::move_companions_then_let_go(const fs::path& aside, const s
         if (const int error = move_no_replace(from, to); error != 0) return failed(from, error);
         kept.push_back(to.string());
     }
-    if (has_store && ::unlink(file_.c_str()) != 0) return failed(file_, errno);
+    if (const int error = has_store ? let_go_of_store(file_, aside) : 0; error != 0) return failed(file_, error);
 
     std::string list;
     for (const std::string& name : kept) list += (list.empty() ? "" : ", ") + name;
@@ -783,6 +822,7 @@ bool PreferenceStore::save_held_back()
 
 void PreferenceStore::saved()
 {
+    page_store_committed();
     if (!trouble_reported_) return;
     trouble_reported_ = false;
     log_.info("preferences: " + file_.string() + " takes writes again; nothing held back was lost");

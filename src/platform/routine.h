@@ -19,7 +19,7 @@
 // Exceptions: a ContentError thrown by a step is logged and ends the routine; any other
 // exception leaves the frame loop, as it would from any other game code.
 
-#include <coroutine>
+#include "platform/std_compat.h"
 #include <cstddef>
 #include <exception>
 #include <type_traits>

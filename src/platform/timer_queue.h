@@ -24,10 +24,11 @@
 // remove_if sweeps them in one pass when they pile up.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "platform/std_compat.h"  // std::bit_cast
 
 namespace wh {
 

@@ -6,7 +6,8 @@
 //
 // No mount outlives its test: the test process first moves into a mount namespace of its own
 // (so even a crash takes the mount with it), and the object unmounts when it goes, whatever
-// the test did.
+// the test did. The browser build's tests, under node, can mount nothing: there mounted() is
+// false too.
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -27,6 +28,10 @@ public:
     // `size`: tmpfs's own spelling ("1m", "2m"). `read_only`: a disk nothing can be written to.
     explicit SmallDisk(const std::string& size, bool read_only = false)
     {
+#ifdef __EMSCRIPTEN__
+        (void)read_only;
+        why_not_ = "cannot mount a " + size + " tmpfs under node (the browser build's C library mounts nothing)";
+#else
         private_mounts();
         const std::string options = "size=" + size + ",mode=0755";
         if (::mount("wildhaul-test", dir_.path().c_str(), "tmpfs", read_only ? MS_RDONLY : 0, options.c_str()) != 0) {
@@ -35,10 +40,13 @@ public:
             return;
         }
         mounted_ = true;
+#endif
     }
     ~SmallDisk()
     {
+#ifndef __EMSCRIPTEN__
         if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+#endif
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -65,12 +73,14 @@ private:
 
     // Once per process. Without the right to, mounts land in the shared namespace and only the
     // destructor takes them away.
+#ifndef __EMSCRIPTEN__
     static void private_mounts()
     {
         static const bool done = ::unshare(CLONE_NEWNS) == 0 &&
                                  ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         (void)done;
     }
+#endif
 
     TempDir dir_;
     bool mounted_ = false;

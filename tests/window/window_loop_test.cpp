@@ -1,7 +1,7 @@
 // The window loop's logic without a display: the input mapper (SDL's events as SDL hands them
 // over, to the player's input), the fixed stepper (on a clock of the test's own), where a
-// script's tap lands on the frame view, a finger on the walking stick, and the countdown of a
-// full-screen advert.
+// script's tap lands on the frame view, a finger on the walking stick, every finger on the driving
+// controls at once, and the countdown of a full-screen advert.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +143,34 @@ TEST(InputMapper, TurnsSdlEventsIntoThePlayersInputInTheirOrder)
         const PlayerInput next = mapper.take(no_keys.data());
         EXPECT_TRUE(next.events.empty() && !next.quit && !next.redraw) << c.name;
     }
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// Every finger down is in each pass's input, where it last was, until it lifts.
+TEST(InputMapper, KeepsEveryFingerWhereItIsUntilItLifts)
+{
+    using F = PlayerInput::Finger;
+    const std::array<Uint8, SDL_NUM_SCANCODES> no_keys{};
+    InputMapper mapper;
+    mapper.add(finger(SDL_FINGERDOWN, 7, 0.1f, 0.8f), false);
+    mapper.add(finger(SDL_FINGERDOWN, 3, 0.9f, 0.7f), false);
+    EXPECT_EQ(mapper.take(no_keys.data()).fingers, (std::vector<F>{{3, {0.9f, 0.7f}}, {7, {0.1f, 0.8f}}}));
+    mapper.add(finger(SDL_FINGERMOTION, 7, 0.2f, 0.8f), false);
+    EXPECT_EQ(mapper.take(no_keys.data()).fingers, (std::vector<F>{{3, {0.9f, 0.7f}}, {7, {0.2f, 0.8f}}}))
+        << "a finger held still is still down in the next pass";
+    mapper.add(finger(SDL_FINGERUP, 3, 0.9f, 0.7f), false);
+    EXPECT_EQ(mapper.take(no_keys.data()).fingers, (std::vector<F>{{7, {0.2f, 0.8f}}}));
+    mapper.add(finger(SDL_FINGERUP, 7, 0.2f, 0.8f), false);
+    EXPECT_TRUE(mapper.take(no_keys.data()).fingers.empty());
 }
 
 TEST(InputMapper, ReadsTheDrivingKeysHeldFromTheKeyboardsState)
@@ -409,6 +437,30 @@ TEST_F(OnFootInTheWindow, AFingerOnTheWalkingStickWalksTheWalkerAndTheKnobFollow
     events({PlayerInput::PointerUp{on_stick({0, -0.5f})}});
 }
 
+// A second finger takes hold of the stick while the first rests elsewhere: the walker walks as
+// the second pushes, the knob follows it, and it keeps hold beyond the stick's edge.
+TEST_F(OnFootInTheWindow, ASecondFingerOnTheStickWalksWhileTheFirstRestsElsewhere)
+{
+    ASSERT_NE(stick(), nullptr) << "no walking stick on foot";
+    Walker& walker = require(engine.find_component<Walker>(), "the walker");
+    const glm::vec2 elsewhere{640, 360};
+    auto fingers = [&](std::vector<std::pair<std::int64_t, glm::vec2>> down) {
+        PlayerInput in;
+        for (const auto& [id, at] : down) in.fingers.push_back({id, at / window});
+        applier.apply(in, window);
+        step();
+    };
+    fingers({{1, elsewhere}, {2, on_stick({0, 0})}});
+    fingers({{1, elsewhere}, {2, on_stick({0, -0.5f})}});
+    EXPECT_NEAR(walker.throttle, 0.5f, 1e-3f);
+    EXPECT_NEAR(stick()->knob.y, -0.5f, 1e-3f);
+    fingers({{1, elsewhere}, {2, on_stick({0, -3})}});
+    EXPECT_NEAR(walker.throttle, 1.0f, 1e-3f);
+    fingers({{1, on_stick({0, -0.5f})}});
+    EXPECT_EQ(walker.throttle, 0.0f) << "a finger that went down elsewhere takes no hold as it crosses the stick";
+    EXPECT_EQ(stick()->knob, glm::vec2(0.0f));
+}
+
 // Paused, the walking controls make way for the loading panel and the walker gets nothing, keys
 // and all; Escape, the screen's way back, is the pause on foot.
 TEST_F(OnFootInTheWindow, EscapePausesOnFootAndThePausedWalkerGetsNoInput)
@@ -424,6 +476,61 @@ TEST_F(OnFootInTheWindow, EscapePausesOnFootAndThePausedWalkerGetsNoInput)
     driver.frames(1);
     refresh();
     EXPECT_EQ(stick(), nullptr) << "the walking controls stay up under the loading panel";
+}
+
+// ---- Fingers on the driving controls ----------------------------------------------------------
+
+// A transport level with the buttons scheme (a pair of arrows, a pedal and a brake) up: every
+// finger on them drives at once, one thumb steering and the other on a pedal.
+TEST(DrivingFingers, EveryFingerOnTheDrivingControlsDrivesAtOnce)
+{
+    VehicleController::set_control_scheme(0);
+    PlayDriver driver;
+    Engine& engine = driver.engine();
+    driver.launch("GAMEPLAY");
+    driver.frames(1);
+    require(engine.find_object("Driving controls"), "the driving controls").set_active(true);
+    VehicleController& truck = require(DrivingInput::truck(engine), "the truck");
+    FrameView view;
+    const glm::vec2 window{844, 390};
+    auto refresh = [&] {
+        view.set_window(window);
+        view.build(engine);
+    };
+    refresh();
+    auto centre_of = [&](DrivingControl control) {
+        for (const FrameElement& e : view.elements())
+            if (e.control == control) return FrameView::to_window(e.rect, window).centre() / window;
+        ADD_FAILURE() << "no " << enum_names(control)[static_cast<std::size_t>(control)] << " on screen";
+        return glm::vec2(-1.0f);
+    };
+    const UiPainter painter{nullptr};
+    AdvertOverlay overlay{painter};
+    DebugPanel debug;
+    ToneAudio audio{quiet()};
+    InputApplier applier{driver, view, refresh, overlay, debug, audio, nullptr};
+
+    using enum DrivingControl;
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> fingers;
+        float throttle, steering;
+    };
+    const Case cases[] = {
+        {"left and the pedal", {centre_of(steer_left), centre_of(accelerator)}, 1, -1},
+        {"the brake and right", {centre_of(brake), centre_of(steer_right)}, -1, 1},
+        {"one finger on the pedal, one on no control", {centre_of(accelerator), {0.5f, 0.3f}}, 1, 0},
+        {"no finger", {}, 0, 0},
+    };
+    std::int64_t id = 0;
+    for (const Case& c : cases) {
+        PlayerInput in;
+        for (const glm::vec2& at : c.fingers) in.fingers.push_back({++id, at});
+        applier.apply(in, window);
+        applier.before_step({}, window);
+        EXPECT_EQ(truck.throttle, c.throttle) << c.name;
+        EXPECT_EQ(truck.steering, c.steering) << c.name;
+    }
 }
 
 // ---- The advert's countdown -----------------------------------------------------------------

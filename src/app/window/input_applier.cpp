@@ -40,6 +40,27 @@ void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
         else if (const auto* e = std::get_if<PlayerInput::PointerUp>(&event)) up(e->at, window);
         else if (const auto* e = std::get_if<PlayerInput::Background>(&event)) background(e->on);
     }
+    follow_fingers(input.fingers, window);
+}
+
+void InputApplier::follow_fingers(const std::vector<PlayerInput::Finger>& fingers, const glm::vec2& window)
+{
+    std::vector<HeldFinger> now;
+    now.reserve(fingers.size());
+    for (const PlayerInput::Finger& finger : fingers) {
+        const glm::vec2 at = finger.at * window;
+        const auto was = std::find_if(fingers_.begin(), fingers_.end(), [&](const HeldFinger& f) { return f.id == finger.id; });
+        // A finger new this pass takes hold of the stick it went down on, as the pointer does.
+        const SceneObject* stick = was != fingers_.end() ? was->stick
+                                   : overlay_.covering(engine_) ? nullptr
+                                                                : DrivingInput::stick_at(view_, at, window);
+        now.push_back({finger.id, at, stick});
+    }
+    fingers_ = std::move(now);
+    // The knob follows whichever finger holds the stick, the pointer's or another.
+    const auto holding = std::find_if(fingers_.begin(), fingers_.end(), [](const HeldFinger& f) { return f.stick != nullptr; });
+    if (holding != fingers_.end()) view_.set_stick(holding->stick, FrameView::to_canvas(holding->at, window));
+    else if (!fingers_.empty()) view_.set_stick(nullptr, {});
 }
 
 void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& window)
@@ -58,8 +79,18 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
     }
     // Keys typed into a field drive nothing.
     const DriveKeys held = typing() ? DriveKeys{} : held_keys;
-    const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !overlay_.covering(engine_);
-    const DriveInput on_screen = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
+    const bool covered = overlay_.covering(engine_);
+    DriveInput on_screen;
+    if (fingers_.empty()) {
+        const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !covered;
+        on_screen = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
+    }
+    // A touch screen's fingers say it all: its first finger is the pointer as well.
+    for (const HeldFinger& finger : fingers_) {
+        const DriveInput one = DrivingInput::on_screen(view_, finger.at, !covered, window, finger.stick);
+        on_screen.throttle += one.throttle;
+        on_screen.steering += one.steering;
+    }
     // While someone walks, the keys and the controls walk them and the truck stands.
     Walker* walker = engine_.find_component<Walker>();
     if (walker != nullptr) {

@@ -12,8 +12,11 @@
 // one, and drive the truck otherwise; a walker held by the level (paused) gets no input at all.
 // A finger that goes down on a stick holds it until it lifts, and the view shows the stick's
 // knob under the finger.
+// On a touch screen every finger on the on-screen controls counts at once (steering with one
+// thumb, the pedal under the other), each holding the stick it went down on.
 
 #include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -78,6 +81,7 @@ private:
     void background(bool on);
     void typed(TextBase& field);
     void mark_stick(const glm::vec2& window);
+    void follow_fingers(const std::vector<PlayerInput::Finger>& fingers, const glm::vec2& window);
 
     PlayDriver& driver_;
     Engine& engine_;
@@ -98,6 +102,14 @@ private:
     bool touch_press_pending_ = false;
     bool touch_release_pending_ = false;
     glm::vec2 drag_{0.0f};
+    // The fingers down as the last pass ended, in window points, each with the stick it went
+    // down on (nullptr: none).
+    struct HeldFinger {
+        std::int64_t id;
+        glm::vec2 at;
+        const SceneObject* stick;
+    };
+    std::vector<HeldFinger> fingers_;
     bool in_background_ = false;
 };
 

@@ -62,6 +62,9 @@ void InputMapper::add(const SDL_Event& event, bool panel_has_mouse)
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) events.push_back(PlayerInput::PointerUp{at(event.button.x, event.button.y)});
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION: fingers_[event.tfinger.fingerId] = {event.tfinger.x, event.tfinger.y}; break;
+    case SDL_FINGERUP: fingers_.erase(event.tfinger.fingerId); break;
     default: break;
     }
 }
@@ -69,6 +72,7 @@ void InputMapper::add(const SDL_Event& event, bool panel_has_mouse)
 PlayerInput InputMapper::take(const std::uint8_t* keys)
 {
     PlayerInput out = std::exchange(input_, {});
+    for (const auto& [id, at] : fingers_) out.fingers.push_back({id, at});
     out.held.ahead = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
     out.held.back = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
     out.held.left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];

@@ -1,10 +1,12 @@
 #pragma once
-// SDL's events to the player's input (PlayerInput): the primary mouse button is the finger,
+// SDL's events to the player's input (PlayerInput): the primary mouse button is the finger (a
+// touch screen's first finger comes as the mouse too, and every finger as itself),
 // F1 the debug panel, the arrow keys and WASD the driving keys; minimising the window or moving
 // the focus away sends the game to the background. It only translates, so it needs no window:
 // the tests hand it events as SDL would.
 
 #include <cstdint>
+#include <map>
 
 #include "app/window/player_input.h"
 
@@ -23,6 +25,7 @@ public:
 
 private:
     PlayerInput input_;
+    std::map<std::int64_t, glm::vec2> fingers_;  // by SDL's finger id, while down
 };
 
 }  // namespace wh::window

@@ -5,6 +5,7 @@
 // when the pass began its steps. The input mapper makes it; the input applier plays it.
 
 #include <array>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -46,7 +47,18 @@ struct PlayerInput {
     };
     using Event = std::variant<KeyPress, Text, PointerMove, PointerDown, PointerUp, Background>;
 
+    // A finger on a touch screen: SDL's id for it while it is down, and where it is, as
+    // fractions (0..1) of the window.
+    struct Finger {
+        std::int64_t id;
+        glm::vec2 at;
+        bool operator==(const Finger&) const = default;
+    };
     std::vector<Event> events;
+    // Every finger on a touch screen as the pass ends. The first finger is the pointer too (SDL
+    // makes mouse events of it); the fingers drive the on-screen controls together, two thumbs
+    // at once.
+    std::vector<Finger> fingers;
     bool quit = false;    // the window was closed: nothing after that counts
     bool redraw = false;  // exposed, resized or shown again: what was drawn is gone
     DriveKeys held;

@@ -1,6 +1,6 @@
 #include "app/window/rich_text.h"
 
-#include <charconv>
+#include "platform/std_compat.h"
 
 namespace wh::window {
 

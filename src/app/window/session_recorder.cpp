@@ -1,6 +1,6 @@
 #include "app/window/session_recorder.h"
 
-#include <charconv>
+#include "platform/std_compat.h"
 #include <cstdio>
 
 #include "app/play_driver.h"
