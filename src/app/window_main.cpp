@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
     if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
+    if (line->version) return wh::print_version();
     // The player plays: progress is kept in their own data folder.
     if (!line->headless && !line->script) return wh::window::run_window(window_options(*line));
     const std::optional<wh::scenario::Script> script = wh::read_scenario(*line);
