@@ -1,6 +1,9 @@
 #include "app/window/gl_window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
+
+#include <memory>
 
 #include <string>
 
@@ -8,15 +11,20 @@
 
 namespace wh::window {
 
-GlWindow::GlWindow(int width, int height)
+GlWindow::GlWindow(int width, int height) : GlWindow(WindowSettings{{width, height}, std::nullopt, false, false}) {}
+
+GlWindow::GlWindow(const WindowSettings& place) : plain_(place)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("Wildhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const glm::ivec2 at = place.position.value_or(glm::ivec2(SDL_WINDOWPOS_CENTERED));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (place.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow("Wildhaul", at.x, at.y, place.size.x, place.size.y, flags);
     if (window_ == nullptr)
         throw WindowError("cannot open a window (" + std::string(SDL_GetError()) + "); try --headless");
     context_ = SDL_GL_CreateContext(window_);
@@ -56,5 +64,44 @@ bool GlWindow::shown() const
 bool GlWindow::set_vsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
 
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::toggle_full_screen()
+{
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) note_place();
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GlWindow::note_place()
+{
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+    glm::ivec2 at{0}, size{0};
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    plain_.position = at;
+    plain_.size = size;
+}
+
+WindowSettings GlWindow::place() const
+{
+    WindowSettings out = plain_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    out.full_screen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    out.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0 && !out.full_screen;
+    return out;
+}
+
+bool GlWindow::set_icon(const std::filesystem::path& png)
+{
+    int w = 0, h = 0;
+    const std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(png.c_str(), &w, &h, nullptr, 4), stbi_image_free);
+    if (pixels == nullptr) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 }  // namespace wh::window

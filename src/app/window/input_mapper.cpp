@@ -38,6 +38,7 @@ void InputMapper::add(const SDL_Event& event, bool panel_has_mouse)
     case SDL_KEYDOWN:
         switch (event.key.keysym.sym) {
         case SDLK_F1: events.push_back(PlayerInput::KeyPress{Key::debug_panel}); break;
+        case SDLK_F11: events.push_back(PlayerInput::KeyPress{Key::full_screen}); break;
         case SDLK_ESCAPE: events.push_back(PlayerInput::KeyPress{Key::escape}); break;
         case SDLK_BACKSPACE: events.push_back(PlayerInput::KeyPress{Key::backspace}); break;
         case SDLK_RETURN: events.push_back(PlayerInput::KeyPress{Key::enter}); break;

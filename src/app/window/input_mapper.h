@@ -1,6 +1,6 @@
 #pragma once
 // SDL's events to the player's input (PlayerInput): the primary mouse button is the finger,
-// F1 the debug panel, the arrow keys and WASD the driving keys; minimising the window or moving
+// F1 the debug panel, F11 full screen, the arrow keys and WASD the driving keys; minimising the window or moving
 // the focus away sends the game to the background. It only translates, so it needs no window:
 // the tests hand it events as SDL would.
 

@@ -15,7 +15,7 @@
 namespace wh::window {
 
 struct PlayerInput {
-    enum class Key { escape, debug_panel, backspace, enter };
+    enum class Key { escape, debug_panel, backspace, enter, full_screen };
     struct KeyPress {
         Key key;
         bool operator==(const KeyPress&) const = default;

@@ -100,6 +100,9 @@ PlayerInput WindowLoop::poll()
     while (SDL_PollEvent(&event)) {
         ui_.process(event);
         mapper_.add(event, presenter_.debug().shown() && ui_.wants_mouse());
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            window_.note_place();
     }
     // A hang-up or SIGQUIT ends the window as closing it does.
     if (quit_signalled()) {
@@ -112,6 +115,9 @@ PlayerInput WindowLoop::poll()
 
 void WindowLoop::player_pass(const PlayerInput& input, double now)
 {
+    for (const PlayerInput::Event& event : input.events)
+        if (const auto* key = std::get_if<PlayerInput::KeyPress>(&event); key && key->key == PlayerInput::Key::full_screen)
+            window_.toggle_full_screen();
     const glm::vec2 window = window_.size();
     applier_->apply(input, window);
     sync_text_input();
