@@ -12,6 +12,12 @@
 // one, and drive the truck otherwise; a walker held by the level (paused) gets no input at all.
 // A finger that goes down on a stick holds it until it lifts, and the view shows the stick's
 // knob under the finger.
+//
+// A gamepad plays alongside: its left stick steers the truck and walks the walker (the keys,
+// then a finger on the controls, come first where they ask for anything), its right trigger is
+// the accelerator and its left the brake; its D-pad moves a highlight between the buttons on
+// screen (FrameView::next_button), shown only while the gamepad is what the player uses, and A
+// taps the highlighted button as a finger would — over a full-screen advert, its close button.
 
 #include <functional>
 
@@ -55,7 +61,7 @@ public:
     // The pass's events, on the game as the last step left it, in a window of `window` points.
     void apply(const PlayerInput& input, const glm::vec2& window);
     // Just before each step: the touch edges and drag, and the driving input held.
-    void before_step(const DriveKeys& held, const glm::vec2& window);
+    void before_step(const DriveKeys& held, const glm::vec2& window, const PlayerInput::PadAxes& pad = {});
     // Just after each step: a rewarded advert watched to its end earns its reward.
     void after_step();
 
@@ -68,6 +74,8 @@ public:
     const TextBase* focused() const { return focused_.get_if(); }
     // Whether a text field takes the keys: the window turns the system's text input on for it.
     bool typing() const { return focused_.get_if() != nullptr; }
+    // The button the gamepad's highlight is on while the gamepad is in use, else nullptr.
+    const Button* highlighted() const { return gamepad_ ? highlighted_.get_if() : nullptr; }
 
 private:
     void key(PlayerInput::Key key);
@@ -78,6 +86,8 @@ private:
     void background(bool on);
     void typed(TextBase& field);
     void mark_stick(const glm::vec2& window);
+    void pad_move(PlayerInput::Direction to);
+    void pad_press();
 
     PlayDriver& driver_;
     Engine& engine_;
@@ -99,6 +109,8 @@ private:
     bool touch_release_pending_ = false;
     glm::vec2 drag_{0.0f};
     bool in_background_ = false;
+    Ref<Button> highlighted_;
+    bool gamepad_ = false;
 };
 
 }  // namespace window
