@@ -10,18 +10,11 @@
 #include <glm/geometric.hpp>
 
 #include <array>
-#include <cstdlib>
-#include <set>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "app/play_driver.h"
-#include "app/window/advert_overlay.h"
-#include "app/window/debug_panel.h"
-#include "app/window/input_applier.h"
 #include "app/window/input_mapper.h"
-#include "app/window/tone_audio.h"
-#include "app/window/ui_painter.h"
+#include "applied_game.h"
 #include "core/store_keys.h"
 #include "platform/engine.h"
 #include "platform/frame_view.h"
@@ -108,40 +101,23 @@ TEST(GamepadMapping, TheStickAndTriggersAreHeldAndTheButtonsAreEvents)
     }
 }
 
-ToneAudio quiet()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return {};
-}
-
-// The game, played through the window's input applier as the loop plays it.
-class GamepadInTheGame : public ::testing::Test {
+// The game, played through the window's input applier as the loop plays it, by a gamepad.
+class GamepadInTheGame : public ::testing::Test, protected AppliedGame {
 protected:
-    void refresh()
-    {
-        view.set_window(window);
-        view.build(engine);
-        view.set_highlight(applier.highlighted());
-    }
     void pad(std::vector<P::Event> list)
     {
-        P in;
-        in.events = std::move(list);
-        in.gamepad = true;
-        applier.apply(in, window);
+        events(std::move(list), true);
         refresh();
     }
-    // Moves the highlight by the D-pad until it is on `target`; false when no way there.
+    // Presses the D-pad's four ways in a fixed, varied order until the highlight is on
+    // `target`; false when it never gets there.
     bool highlight(const Button* target)
     {
         const P::Direction ways[] = {P::Direction::up, P::Direction::down, P::Direction::left, P::Direction::right};
-        std::set<const Button*> seen;
-        for (int tries = 0; tries < 200 && applier.highlighted() != target; ++tries) {
-            seen.insert(applier.highlighted());
-            // Each way in turn from every button reached, so the search finds any button the
-            // D-pad can reach at all.
-            pad({P::PadMove{ways[tries % 4]}});
-            if (tries % 4 == 3 && seen.count(applier.highlighted()) != 0) pad({P::PadMove{ways[(tries / 4) % 4]}});
+        std::uint32_t seed = 1;
+        for (int presses = 0; presses < 400 && applier.highlighted() != target; ++presses) {
+            seed = seed * 1664525u + 1013904223u;
+            pad({P::PadMove{ways[(seed >> 16) % 4]}});
         }
         return applier.highlighted() == target;
     }
@@ -157,16 +133,6 @@ protected:
             if (e.highlighted) return &e;
         return nullptr;
     }
-
-    PlayDriver driver;
-    Engine& engine = driver.engine();
-    FrameView view;
-    glm::vec2 window{1280, 720};
-    const UiPainter painter{nullptr};
-    AdvertOverlay overlay{painter};
-    DebugPanel debug;
-    ToneAudio audio{quiet()};
-    InputApplier applier{driver, view, [this] { refresh(); }, overlay, debug, audio, nullptr};
 };
 
 // The D-pad walks the highlight over the menu's buttons, each way to the nearest that way; A
@@ -214,24 +180,12 @@ TEST_F(GamepadInTheGame, TheDpadMovesTheHighlightBetweenTheButtonsAndAPressesIt)
 // Driving, the stick steers and the triggers are the pedals; on foot the stick walks.
 TEST_F(GamepadInTheGame, TheStickSteersTheTriggersDriveAndOnFootTheStickWalks)
 {
-    // Feeding level 1 is driven all the way; level 4 starts on foot.
-    auto start_feeding_level = [&](int level) {
-        engine.prefs().set_int("CurrentLevelGameplay1", level);
-        driver.launch("AnimalFood");
-        driver.frames(1);
-        ASSERT_TRUE(driver.click("skip"));
-        ASSERT_TRUE(driver.run_until([&] { return driver.find_button("ENGINE") != nullptr; }, 3));
-        ASSERT_TRUE(driver.click("ok"));
-        ASSERT_TRUE(driver.click("ENGINE"));
-        driver.frames(2);
-        refresh();
-    };
     auto running_truck = [&]() -> VehicleController* {
         for (Component* component : engine.components())
             if (auto* v = dynamic_cast<VehicleController*>(component); v != nullptr && v->active()) return v;
         return nullptr;
     };
-    start_feeding_level(1);
+    start_feeding_level(1);  // driven all the way
     ASSERT_EQ(engine.find_component<Walker>(), nullptr);
     struct Case {
         P::PadAxes pad;
@@ -251,7 +205,7 @@ TEST_F(GamepadInTheGame, TheStickSteersTheTriggersDriveAndOnFootTheStickWalks)
         EXPECT_NEAR(truck->steering, c.steering, 1e-3f);
     }
 
-    start_feeding_level(4);
+    start_feeding_level(4);  // on foot
     Walker* walker = engine.find_component<Walker>();
     ASSERT_NE(walker, nullptr) << "no one on foot in feeding level 4";
     step({0.5f, 1, 0, 0});
