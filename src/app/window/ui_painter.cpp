@@ -28,7 +28,7 @@ constexpr float chosen_gap = 5.0f;
 constexpr float chosen_ring = 7.0f;
 constexpr float chosen_tick = 54.0f;
 // The gamepad's highlight ring, this thick (canvas pixels) outside the choice's.
-constexpr float highlight_ring = 9.0f;
+constexpr float highlight_ring = 12.0f;
 // A level tile's number stands on a badge across this share of the tile's bottom.
 constexpr float badge_height = 0.36f;
 // A label under its picture takes this share of the button's height.
@@ -75,7 +75,7 @@ void mark_highlight(const FrameView& view, ImDrawList& list, const glm::vec2& wi
     }
     if (!any) return;
     const float scale = FrameView::scale(window);
-    const float thick = std::max(highlight_ring * scale, 3.0f);
+    const float thick = std::max(highlight_ring * scale, 4.0f);
     const glm::vec2 gap{chosen_gap * scale + thick};
     const float round = corner * scale + gap.x;
     list.AddRect(im(around.min - gap), im(around.max + gap), colour_of(palette::dark), round, 0, thick * 1.8f);
