@@ -9,7 +9,48 @@
 
 #include "app/window/window_error.h"
 
+#ifdef WH_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#endif
+
 namespace wh::window {
+
+namespace {
+
+// Whether the desktop holds the window full screen by its own doing (its shortcut, the title
+// bar's menu): SDL knows only the full screen it was asked for, and the window manager says the
+// rest in the window's _NET_WM_STATE.
+bool desktop_full_screen([[maybe_unused]] SDL_Window* window)
+{
+#ifdef WH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", True);
+    const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (state == None || full == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                           &data) != Success)
+        return false;
+    bool found = false;
+    if (data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) found |= atoms[i] == full;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 GlWindow::GlWindow(int width, int height) : GlWindow(WindowSettings{{width, height}, std::nullopt, false, false}) {}
 
@@ -65,17 +106,28 @@ bool GlWindow::set_vsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) ==
 
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+bool GlWindow::full_screen() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 || desktop_full_screen(window_);
+}
+
 void GlWindow::toggle_full_screen()
 {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!full) note_place();
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full_screen()) {
+        note_place();
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Full screen by the desktop's doing, SDL believes the window is not: told it is first, it
+    // then asks the desktop to end it.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, 0);
 }
 
 void GlWindow::note_place()
 {
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || full_screen()) return;
     glm::ivec2 at{0}, size{0};
     SDL_GetWindowPosition(window_, &at.x, &at.y);
     SDL_GetWindowSize(window_, &size.x, &size.y);
@@ -86,9 +138,8 @@ void GlWindow::note_place()
 WindowSettings GlWindow::place() const
 {
     WindowSettings out = plain_;
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    out.full_screen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-    out.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0 && !out.full_screen;
+    out.full_screen = full_screen();
+    out.maximised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0 && !out.full_screen;
     return out;
 }
 

@@ -36,6 +36,8 @@ public:
     bool set_vsync(bool on);
     void swap();
 
+    // Whether it is full screen, by F11 or by the desktop's own doing.
+    bool full_screen() const;
     // Full screen on the desktop's display, or back to the window it was.
     void toggle_full_screen();
     // After the window's events: notes its size and place while it is a plain window, which is
