@@ -166,6 +166,7 @@ TEST_F(GamepadInTheGame, TheDpadMovesTheHighlightBetweenTheButtonsAndAPressesIt)
     pad({P::PadPress{}});
     driver.frames(1);
     refresh();
+    EXPECT_EQ(applier.highlighted(), nullptr) << "the ring stays on the settings button under the settings";
     Button* wheel = driver.find_button("ChangeControl", 2);
     ASSERT_NE(wheel, nullptr);
     ASSERT_TRUE(highlight(wheel)) << "the D-pad cannot reach the steering wheel's button";

@@ -108,6 +108,12 @@ PointerState InputApplier::pointer() const
     return state;
 }
 
+const Button* InputApplier::highlighted() const
+{
+    const Button* button = highlighted_.get_if();
+    return gamepad_ && view_.reachable(button) ? button : nullptr;
+}
+
 void InputApplier::key(PlayerInput::Key key)
 {
     using Key = PlayerInput::Key;

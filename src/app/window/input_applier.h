@@ -74,8 +74,9 @@ public:
     const TextBase* focused() const { return focused_.get_if(); }
     // Whether a text field takes the keys: the window turns the system's text input on for it.
     bool typing() const { return focused_.get_if() != nullptr; }
-    // The button the gamepad's highlight is on while the gamepad is in use, else nullptr.
-    const Button* highlighted() const { return gamepad_ ? highlighted_.get_if() : nullptr; }
+    // The button the gamepad's highlight is on while the gamepad is in use and the button can
+    // be tapped (a panel opened over it hides the highlight too), else nullptr.
+    const Button* highlighted() const;
 
 private:
     void key(PlayerInput::Key key);
