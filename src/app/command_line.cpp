@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "app/demo_script.h"
+#include "content/scenes.h"
+#include "platform/scene_registry.h"
 #include "app/scenario_runner.h"
 
 namespace wh {
@@ -53,11 +55,57 @@ std::string read_script(const std::string& path, std::string& out)
     return why;
 }
 
+// Every scene of the build, in name order.
+std::vector<std::string> scene_names()
+{
+    SceneRegistry scenes;
+    content::add_scenes(scenes);
+    return scenes.names();
+}
+
+bool is_scene(std::string_view name)
+{
+    for (const std::string& scene : scene_names())
+        if (scene == name) return true;
+    return false;
+}
+
 constexpr std::string_view program_usage =
     "usage: wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]\n"
     "       wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH] [--record FILE] "
     "[--screenshot-at SECONDS PNG]...\n"
-    "       wildhaul --help\n";
+    "       wildhaul --help | --version\n";
+
+// Every option with what it means and what it takes, for --help; the scenes come after it.
+constexpr std::string_view option_help =
+    "\n"
+    "Without --headless the game opens in a window; the player plays, or a script plays in it.\n"
+    "\n"
+    "options:\n"
+    "  --headless             play with no window: a script, or the built-in demo when none is named\n"
+    "  --script FILE|-        the scenario script to play (- reads standard input); its commands follow\n"
+    "  --data-dir DIR         the folder of the game's store; default $XDG_DATA_HOME/wildhaul, else\n"
+    "                         ~/.local/share/wildhaul for the player, a fresh temporary folder for a script\n"
+    "  --scene NAME           launch into the scene NAME instead of the first one (for testers); one of\n"
+    "                         the scenes listed below\n"
+    "  --fps N                headless only: frames a second of game time, a whole number 1..1000\n"
+    "                         (default 60)\n"
+    "  --size WxH             the window's size in points: the width 160..16384, the height 120..16384\n"
+    "                         (default: as the player last left it, else 1280x720)\n"
+    "  --record FILE          the window only: write the session as a scenario script to FILE\n"
+    "  --screenshot-at SECONDS PNG\n"
+    "                         the window only, as often as wanted: save the window as the PNG file when\n"
+    "                         the game's clock (frames played / 60) reaches SECONDS, 0..1000000\n"
+    "  --version              print the version and end\n"
+    "  --help                 print this help and end\n";
+
+// The scenes of the build, "a, b, c".
+std::string scene_list()
+{
+    std::string list;
+    for (const std::string& name : scene_names()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
 
 // A whole decimal number within [low, high].
 std::optional<int> whole_number(std::string_view text, int low, int high)
@@ -99,8 +147,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             why = std::string(arg) + " needs a value";
             return nullptr;
         };
-        if (arg == "--help") {
-            line.help = true;
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? line.help : line.version) = true;
             return line;
         } else if (arg == "--headless") {
             line.headless = true;
@@ -129,6 +177,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
                 return fail("--size " + std::string(text) + ": the width is 160..16384 and the height 120..16384");
             line.width = *w;
             line.height = *h;
+            line.size_given = true;
             if (window_only.empty()) window_only = arg;
         } else if (arg == "--script" || arg == "--scene" || arg == "--data-dir") {
             const char* given = value();
@@ -136,6 +185,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             if (arg == "--script") line.script = given;
             else if (arg == "--scene") line.scene = given;
             else line.data_dir = given;
+            if (arg == "--scene" && !is_scene(given))
+                return fail("--scene " + std::string(given) + ": a scene of the build: " + scene_list());
         } else if (arg == "--fps") {
             const char* given = value();
             if (given == nullptr) return std::nullopt;
@@ -145,7 +196,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             line.fps = *fps;
             fps_given = "--fps " + std::string(text);
         } else {
-            return fail("unknown option " + std::string(arg));
+            return fail("unknown option " + std::string(arg) + " (wildhaul --help lists them)");
         }
     }
     // The window's options mean nothing headless, and the window keeps 60 steps a second.
@@ -164,9 +215,16 @@ int print_usage(const std::string& why)
 
 int print_help()
 {
-    const std::string text = std::string(program_usage) + "\n" + scenario::command_help();
+    const std::string text = std::string(program_usage) + std::string(option_help) + "\nscenes: " + scene_list() +
+                             "\n\n" + scenario::command_help();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
+}
+
+int print_version()
+{
+    std::printf("wildhaul %s\n", WH_VERSION);
+    return flush_output(0);
 }
 
 std::optional<scenario::Script> read_scenario(const CommandLine& line)

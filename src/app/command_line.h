@@ -4,7 +4,7 @@
 //     wildhaul [--script FILE|-] [--data-dir DIR] [--scene NAME] [--size WxH]
 //              [--record FILE] [--screenshot-at SECONDS PNG]...
 //     wildhaul --headless [--script FILE|-] [--data-dir DIR] [--fps N] [--scene NAME]
-//     wildhaul --help
+//     wildhaul --help | --version
 //
 // Two programs read it: wildhaul, which plays headless and loads no window, sound or GL library,
 // and wildhaul-window beside it, which wildhaul starts in its own place for everything else.
@@ -26,6 +26,7 @@ struct CommandLine {
     };
 
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::optional<std::string> script;  // a path, or "-" for standard input
     std::filesystem::path data_dir;
@@ -36,6 +37,7 @@ struct CommandLine {
     std::vector<Screenshot> screenshots;
     int width = 1280;
     int height = 720;
+    bool size_given = false;
 };
 
 // A standard stream the caller closed would go to the first file the game opens (the data
@@ -49,9 +51,11 @@ void plug_closed_standard_streams();
 std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string& why);
 
 // Each prints its text and returns the exit status that goes with it: 2 for `why` and the usage
-// after a bad command line, 0 for --help (the usage and the scenario language's commands).
+// after a bad command line, 0 for --help (the usage, every option with what it takes, the scenes
+// and the scenario language's commands) and for --version.
 int print_usage(const std::string& why);
 int print_help();
+int print_version();
 
 // The script to play, or the built-in demo when none is named: parsed, a malformed line kept as
 // script.error. nullopt when the file cannot be read: its message and an empty summary are

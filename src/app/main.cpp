@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
     if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
+    if (line->version) return wh::print_version();
     if (!line->headless) return open_window(argv);
     const std::optional<wh::scenario::Script> script = wh::read_scenario(*line);
     if (!script) return 2;

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/window/window_app.h"
+#include "app/window/window_settings.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ wh::window::WindowOptions window_options(const wh::CommandLine& line)
     window.scene = line.scene;
     window.width = line.width;
     window.height = line.height;
+    window.size_given = line.size_given;
+    // Only the player's own sessions remember the window: a script or a recording plays the
+    // same wherever it plays.
+    if (!line.script && line.record.empty()) window.settings_file = wh::window::WindowSettings::default_file();
     window.record = line.record;
     if (line.script) window.script_file = *line.script;
     for (const wh::CommandLine::Screenshot& shot : line.screenshots)
@@ -33,6 +38,7 @@ int main(int argc, char** argv)
     const std::optional<wh::CommandLine> line = wh::parse_command_line(argc, argv, why);
     if (!line) return wh::print_usage(why);
     if (line->help) return wh::print_help();
+    if (line->version) return wh::print_version();
     // The player plays: progress is kept in their own data folder.
     if (!line->headless && !line->script) return wh::window::run_window(window_options(*line));
     const std::optional<wh::scenario::Script> script = wh::read_scenario(*line);

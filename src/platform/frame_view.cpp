@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -349,6 +350,7 @@ bool FrameView::mark_pointer()
         changed |= put(e.hovered, hovered);
         changed |= put(e.pressed, hovered && e.button == held_on_);
         changed |= put(e.focused, e.field != nullptr && e.field == focus_);
+        changed |= put(e.highlighted, e.button != nullptr && e.interactable && e.button == highlight_);
         const bool held = stick_ != nullptr && e.object == stick_ && is_stick(e.control);
         const glm::vec2 resting = e.control == DrivingControl::joystick ? truck_knob_ : glm::vec2(0.0f);
         changed |= put(e.knob, held ? stick_offset(e.rect, stick_at_) : resting);
@@ -382,6 +384,59 @@ void FrameView::set_focus(const TextBase* field)
 {
     focus_ = field;
     if (mark_pointer()) moved();
+}
+
+void FrameView::set_highlight(const Button* button)
+{
+    highlight_ = button;
+    if (mark_pointer()) moved();
+}
+
+bool FrameView::reachable(const Button* button) const
+{
+    if (button == nullptr) return false;
+    for (const FrameElement& e : elements())
+        if (e.button == button && e.interactable && hit(e.rect.centre()).button == button) return true;
+    return false;
+}
+
+Button* FrameView::next_button(const Button* from, const glm::vec2& toward) const
+{
+    struct Reachable {
+        Button* button;
+        glm::vec2 at;
+    };
+    std::vector<Reachable> reachable;
+    const Reachable* start = nullptr;
+    for (const FrameElement& e : elements()) {
+        if (e.button == nullptr || !e.interactable || hit(e.rect.centre()).button != e.button) continue;
+        // A button of several elements (a picture over its frame) counts once.
+        if (std::any_of(reachable.begin(), reachable.end(), [&](const Reachable& r) { return r.button == e.button; }))
+            continue;
+        reachable.push_back({e.button, e.rect.centre()});
+    }
+    for (const Reachable& r : reachable)
+        if (r.button == from) start = &r;
+    Button* best = start != nullptr ? start->button : nullptr;
+    float best_score = std::numeric_limits<float>::max();
+    const glm::vec2 middle = canvas() * 0.5f;
+    for (const Reachable& r : reachable) {
+        float score = 0.0f;
+        if (start == nullptr) {
+            score = glm::length(r.at - middle);
+        } else {
+            const glm::vec2 d = r.at - start->at;
+            const float ahead = glm::dot(d, toward);
+            if (r.button == from || ahead <= 1.0f) continue;
+            // Straight ahead is nearer than the same distance aside.
+            score = ahead + 2.0f * std::abs(d.x * toward.y - d.y * toward.x);
+        }
+        if (score < best_score) {
+            best_score = score;
+            best = r.button;
+        }
+    }
+    return best;
 }
 
 FrameHit FrameView::hit(const glm::vec2& point) const

@@ -23,8 +23,8 @@
 // rectangle on it maps to the window by one scale (to_window).
 //
 // revision() moves exactly when something drawn changes: a part, an element, the camera, the
-// adverts, or the pointer's hover and press, the stick it holds and the focused field the front
-// end reports. A
+// adverts, or the pointer's hover and press, the stick it holds, the focused field and the
+// gamepad's highlight the front end reports. A
 // front end draws only when it moved. Sounds are heard, not drawn: they do not move it.
 //
 // The build keeps its buffers from frame to frame and finds the model's visuals, cameras, UI
@@ -121,6 +121,7 @@ struct FrameElement {
     bool back_action = false;   // the scene's "back": what Escape taps
     bool hovered = false;       // under the pointer, and interactable
     bool pressed = false;       // held down on, with the pointer still over it
+    bool highlighted = false;   // the gamepad's highlight is on it: what its A presses
 };
 
 // The topmost element under a point that takes a touch (one with an image or a button), and its
@@ -202,6 +203,16 @@ public:
     // held; nullptr otherwise), and the text field typed into. Marks the elements at once.
     void set_pointer(const Button* hovered, const Button* held_on);
     void set_focus(const TextBase* field);
+    // Whether a tap on the middle of `button`'s place lands on it: shown, interactable, uncovered.
+    bool reachable(const Button* button) const;
+    // The button the gamepad's highlight is on (nullptr: none shown).
+    void set_highlight(const Button* button);
+    // The buttons a gamepad reaches: those a tap can land on where a finger taps them (their
+    // middle), so nothing covered. From `from`'s middle, the nearest one `toward` that way (a
+    // unit vector on the canvas, +y down), ahead of it rather than aside; `from` when there is
+    // none that way. With `from` not among them (none yet, or gone with its screen), the one
+    // nearest the canvas's middle. nullptr when there is none.
+    Button* next_button(const Button* from, const glm::vec2& toward) const;
     // The stick a finger holds (the element of `stick`, its object; nullptr: none) and where the
     // finger is now, on the canvas: its knob follows the finger.
     void set_stick(const SceneObject* stick, const glm::vec2& at);
@@ -251,6 +262,7 @@ private:
     const Button* hovered_ = nullptr;
     const Button* held_on_ = nullptr;
     const TextBase* focus_ = nullptr;
+    const Button* highlight_ = nullptr;
     const SceneObject* stick_ = nullptr;
     glm::vec2 stick_at_{0.0f};
     glm::vec2 truck_knob_{0.0f};  // the running truck's steering and throttle, as its joystick shows them

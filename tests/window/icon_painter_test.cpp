@@ -40,6 +40,7 @@ protected:
     {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // a test leaves no layout file behind
         io.DisplaySize = ImVec2(box, box);
         io.DeltaTime = 1.0f / 60.0f;
         io.Fonts->Build();

@@ -9,6 +9,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 dir=$(mktemp -d)
+# A window the test plays as a player remembers its size and place: here, never in the
+# settings of whoever runs the tests.
+export XDG_CONFIG_HOME="$dir/config"
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/play_driver.h"
+#include "applied_game.h"
 #include "app/window/advert_overlay.h"
 #include "app/window/debug_panel.h"
 #include "app/window/fixed_stepper.h"
@@ -323,34 +324,11 @@ TEST(ScriptedTap, SaysWhyItCannotLand)
 
 // ---- A finger on the walking stick ----------------------------------------------------------
 
-// No speakers wanted: SDL's dummy audio, unless the test's environment chose one.
-ToneAudio quiet()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return {};
-}
-
 // Feeding level 4 with its farmer out on foot, the walking stick on screen, played through the
 // window's input applier as the loop plays it.
-class OnFootInTheWindow : public ::testing::Test {
+class OnFootInTheWindow : public ::testing::Test, protected AppliedGame {
 protected:
-    void SetUp() override
-    {
-        engine.prefs().set_int("CurrentLevelGameplay1", 4);
-        driver.launch("AnimalFood");
-        driver.frames(1);
-        ASSERT_TRUE(driver.click("skip"));
-        ASSERT_TRUE(driver.run_until([&] { return driver.find_button("ENGINE") != nullptr; }, 3));
-        ASSERT_TRUE(driver.click("ok"));
-        ASSERT_TRUE(driver.click("ENGINE"));  // out on foot
-        driver.frames(2);
-        refresh();
-    }
-    void refresh()
-    {
-        view.set_window(window);
-        view.build(engine);
-    }
+    void SetUp() override { start_feeding_level(4); }
     // The walking stick's element in the view, or nullptr.
     const FrameElement* stick() const
     {
@@ -364,12 +342,6 @@ protected:
         const ScreenRect r = FrameView::to_window(stick()->rect, window);
         return r.centre() + along * r.size() * 0.5f;
     }
-    void events(std::vector<PlayerInput::Event> list)
-    {
-        PlayerInput in;
-        in.events = std::move(list);
-        applier.apply(in, window);
-    }
     // One step with no keys held, as the loop plays it.
     void step()
     {
@@ -377,16 +349,6 @@ protected:
         driver.frames(1);
         refresh();
     }
-
-    PlayDriver driver;
-    Engine& engine = driver.engine();
-    FrameView view;
-    glm::vec2 window{1280, 720};
-    const UiPainter painter{nullptr};
-    AdvertOverlay overlay{painter};
-    DebugPanel debug;
-    ToneAudio audio{quiet()};
-    InputApplier applier{driver, view, [this] { refresh(); }, overlay, debug, audio, nullptr};
 };
 
 // The finger takes hold where it goes down on the stick, pushes it as far as its edge wherever

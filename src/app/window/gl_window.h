@@ -2,7 +2,11 @@
 // The game's window and its OpenGL ES 3.0 context (what phones draw with), current on this
 // thread for the window's whole life. Needs a live SdlLibrary.
 
+#include <filesystem>
+
 #include <glm/vec2.hpp>
+
+#include "app/window/window_settings.h"
 
 struct SDL_Window;
 
@@ -13,6 +17,8 @@ public:
     // A resizable window of `width` × `height` points, centred. Throws WindowError when the
     // window or its context cannot be made.
     GlWindow(int width, int height);
+    // A window as `place` has it (WindowSettings::fitted to the displays first).
+    explicit GlWindow(const WindowSettings& place);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
@@ -30,9 +36,23 @@ public:
     bool set_vsync(bool on);
     void swap();
 
+    // Whether it is full screen, by F11 or by the desktop's own doing.
+    bool full_screen() const;
+    // Full screen on the desktop's display, or back to the window it was.
+    void toggle_full_screen();
+    // After the window's events: notes its size and place while it is a plain window, which is
+    // what it goes back to from full screen or maximised, whoever made it so (F11, the desktop).
+    void note_place();
+    // How it stands now, for the next start: its plain window's size and place, and whether it
+    // is maximised or full screen.
+    WindowSettings place() const;
+    // The window's icon from a PNG file; false (the desktop's own icon stays) when it cannot be read.
+    bool set_icon(const std::filesystem::path& png);
+
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    WindowSettings plain_;
 };
 
 }  // namespace wh::window

@@ -32,6 +32,7 @@ InputApplier::InputApplier(PlayDriver& driver, FrameView& view, std::function<vo
 
 void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
 {
+    gamepad_ = input.gamepad;
     for (const PlayerInput::Event& event : input.events) {
         if (const auto* e = std::get_if<PlayerInput::KeyPress>(&event)) key(e->key);
         else if (const auto* e = std::get_if<PlayerInput::Text>(&event)) text(e->utf8.data());
@@ -39,6 +40,8 @@ void InputApplier::apply(const PlayerInput& input, const glm::vec2& window)
         else if (const auto* e = std::get_if<PlayerInput::PointerDown>(&event)) down(e->at, window);
         else if (const auto* e = std::get_if<PlayerInput::PointerUp>(&event)) up(e->at, window);
         else if (const auto* e = std::get_if<PlayerInput::Background>(&event)) background(e->on);
+        else if (const auto* e = std::get_if<PlayerInput::PadMove>(&event)) pad_move(e->to);
+        else if (std::holds_alternative<PlayerInput::PadPress>(event)) pad_press();
     }
     follow_fingers(input.fingers, window);
 }
@@ -63,7 +66,7 @@ void InputApplier::follow_fingers(const std::vector<PlayerInput::Finger>& finger
     else if (!fingers_.empty()) view_.set_stick(nullptr, {});
 }
 
-void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& window)
+void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& window, const PlayerInput::PadAxes& pad)
 {
     TouchInput& touch = engine_.touch();
     if (touch_press_pending_) {
@@ -80,19 +83,27 @@ void InputApplier::before_step(const DriveKeys& held_keys, const glm::vec2& wind
     // Keys typed into a field drive nothing.
     const DriveKeys held = typing() ? DriveKeys{} : held_keys;
     const bool covered = overlay_.covering(engine_);
-    DriveInput on_screen;
+    DriveInput touched;
     if (fingers_.empty()) {
         const bool on_controls = pointer_held_ && pressed_.get_if() == nullptr && !covered;
-        on_screen = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
+        touched = DrivingInput::on_screen(view_, pointer_, on_controls, window, stick_);
     }
     // A touch screen's fingers say it all: its first finger is the pointer as well.
     for (const HeldFinger& finger : fingers_) {
         const DriveInput one = DrivingInput::on_screen(view_, finger.at, !covered, window, finger.stick);
-        on_screen.throttle += one.throttle;
-        on_screen.steering += one.steering;
+        touched.throttle += one.throttle;
+        touched.steering += one.steering;
     }
+    // The gamepad where neither the keys nor a finger ask for anything: the stick walks, and
+    // steers the truck whose pedals are the triggers.
+    auto or_pad = [&touched](float throttle, float steering) {
+        return DriveInput{touched.throttle != 0.0f ? touched.throttle : throttle,
+                          touched.steering != 0.0f ? touched.steering : steering};
+    };
+    const float pedals = pad.accelerator - pad.brake;
     // While someone walks, the keys and the controls walk them and the truck stands.
     Walker* walker = engine_.find_component<Walker>();
+    const DriveInput on_screen = or_pad(walker != nullptr && pad.ahead != 0.0f ? pad.ahead : pedals, pad.steer);
     if (walker != nullptr) {
         const DriveInput input = walker->held() ? DriveInput{} : DrivingInput::combine(held, on_screen);
         walker->throttle = input.throttle;
@@ -126,6 +137,12 @@ PointerState InputApplier::pointer() const
     state.held = pointer_held_;
     state.pressed = pressed_.get_if();
     return state;
+}
+
+const Button* InputApplier::highlighted() const
+{
+    const Button* button = highlighted_.get_if();
+    return gamepad_ && view_.reachable(button) ? button : nullptr;
 }
 
 void InputApplier::key(PlayerInput::Key key)
@@ -223,6 +240,26 @@ void InputApplier::up(const glm::vec2& at, const glm::vec2& window)
     if (pressed == nullptr || overlay_.covering(engine_)) return;
     // A tap lands when the finger lifts on the button it went down on.
     if (view_.hit(FrameView::to_canvas(pointer_, window)).button == pressed) tap(*pressed);
+}
+
+void InputApplier::pad_move(PlayerInput::Direction to)
+{
+    if (overlay_.covering(engine_)) return;
+    using D = PlayerInput::Direction;
+    const glm::vec2 toward = to == D::up ? glm::vec2(0, -1) : to == D::down ? glm::vec2(0, 1) : to == D::left ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+    highlighted_ = view_.next_button(highlighted_.get_if(), toward);
+}
+
+void InputApplier::pad_press()
+{
+    if (overlay_.covering(engine_)) {
+        if (engine_.ad_network().close_current() && recorder_ != nullptr) recorder_->advert_closed();
+        return;
+    }
+    // Only a button still where a finger would tap it: the screen may have changed under it.
+    Button* button = highlighted_.get_if();
+    if (!view_.reachable(button)) return;
+    tap(*button);
 }
 
 void InputApplier::background(bool on)

@@ -14,6 +14,12 @@
 // knob under the finger.
 // On a touch screen every finger on the on-screen controls counts at once (steering with one
 // thumb, the pedal under the other), each holding the stick it went down on.
+//
+// A gamepad plays alongside: its left stick steers the truck and walks the walker (the keys,
+// then a finger on the controls, come first where they ask for anything), its right trigger is
+// the accelerator and its left the brake; its D-pad moves a highlight between the buttons on
+// screen (FrameView::next_button), shown only while the gamepad is what the player uses, and A
+// taps the highlighted button as a finger would — over a full-screen advert, its close button.
 
 #include <functional>
 #include <vector>
@@ -58,7 +64,7 @@ public:
     // The pass's events, on the game as the last step left it, in a window of `window` points.
     void apply(const PlayerInput& input, const glm::vec2& window);
     // Just before each step: the touch edges and drag, and the driving input held.
-    void before_step(const DriveKeys& held, const glm::vec2& window);
+    void before_step(const DriveKeys& held, const glm::vec2& window, const PlayerInput::PadAxes& pad = {});
     // Just after each step: a rewarded advert watched to its end earns its reward.
     void after_step();
 
@@ -71,6 +77,9 @@ public:
     const TextBase* focused() const { return focused_.get_if(); }
     // Whether a text field takes the keys: the window turns the system's text input on for it.
     bool typing() const { return focused_.get_if() != nullptr; }
+    // The button the gamepad's highlight is on while the gamepad is in use and the button can
+    // be tapped (a panel opened over it hides the highlight too), else nullptr.
+    const Button* highlighted() const;
 
 private:
     void key(PlayerInput::Key key);
@@ -82,6 +91,8 @@ private:
     void typed(TextBase& field);
     void mark_stick(const glm::vec2& window);
     void follow_fingers(const std::vector<PlayerInput::Finger>& fingers, const glm::vec2& window);
+    void pad_move(PlayerInput::Direction to);
+    void pad_press();
 
     PlayDriver& driver_;
     Engine& engine_;
@@ -111,6 +122,8 @@ private:
     };
     std::vector<HeldFinger> fingers_;
     bool in_background_ = false;
+    Ref<Button> highlighted_;
+    bool gamepad_ = false;
 };
 
 }  // namespace window

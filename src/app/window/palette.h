@@ -39,6 +39,10 @@ inline constexpr Colour gold_shine = Colour::hex(0xFFF3C4);
 inline constexpr Colour chosen_ring = Colour::hex(0xFFFFFF);
 inline constexpr Colour chosen_tick = go;
 
+// The gamepad's highlight: a thick ring round the button its A presses, unlike the choice's white
+// and unlike any button's colour, so that it shows on a gold button as on a blue one.
+inline constexpr Colour highlight_ring = Colour::hex(0xFF3EA5);
+
 // Behind pictures of people and things.
 inline constexpr Colour male_backdrop = Colour::hex(0xEAF2FC);
 inline constexpr Colour female_backdrop = Colour::hex(0xFCEAF0);

@@ -2,7 +2,8 @@
 // What the player did during one pass of the window's loop, in the game's terms rather than
 // SDL's: the window's events, the keys the game answers, the pointer and the text typed, in the
 // order they came (a press and its release in one pass stay a tap), and the driving keys held
-// when the pass began its steps. The input mapper makes it; the input applier plays it.
+// when the pass began its steps; and the gamepad's: its D-pad and buttons among the events, its
+// sticks and triggers as they stand. The input mapper makes it; the input applier plays it.
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace wh::window {
 
 struct PlayerInput {
-    enum class Key { escape, debug_panel, backspace, enter };
+    enum class Key { escape, debug_panel, backspace, enter, full_screen };
     struct KeyPress {
         Key key;
         bool operator==(const KeyPress&) const = default;
@@ -45,7 +46,27 @@ struct PlayerInput {
         bool on;
         bool operator==(const Background&) const = default;
     };
-    using Event = std::variant<KeyPress, Text, PointerMove, PointerDown, PointerUp, Background>;
+    // The gamepad's D-pad: the highlight moves to the next button that way.
+    enum class Direction { up, down, left, right };
+    struct PadMove {
+        Direction to;
+        bool operator==(const PadMove&) const = default;
+    };
+    // The gamepad's A: the highlighted button is pressed.
+    struct PadPress {
+        bool operator==(const PadPress&) const = default;
+    };
+    using Event = std::variant<KeyPress, Text, PointerMove, PointerDown, PointerUp, Background, PadMove, PadPress>;
+
+    // The gamepad's left stick (each axis -1..1, `ahead` positive when pushed up) and its
+    // triggers (0..1), with a dead zone round rest.
+    struct PadAxes {
+        float steer = 0.0f;
+        float ahead = 0.0f;
+        float accelerator = 0.0f;  // the right trigger
+        float brake = 0.0f;        // the left trigger
+        bool operator==(const PadAxes&) const = default;
+    };
 
     // A finger on a touch screen: SDL's id for it while it is down, and where it is, as
     // fractions (0..1) of the window.
@@ -62,6 +83,9 @@ struct PlayerInput {
     bool quit = false;    // the window was closed: nothing after that counts
     bool redraw = false;  // exposed, resized or shown again: what was drawn is gone
     DriveKeys held;
+    PadAxes pad;
+    // The gamepad is what the player used last (not the mouse or the keys): its highlight shows.
+    bool gamepad = false;
 };
 
 }  // namespace wh::window

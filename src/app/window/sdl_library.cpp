@@ -12,6 +12,8 @@ SdlLibrary::SdlLibrary()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw WindowError("cannot open a window (" + std::string(SDL_GetError()) + "); try --headless");
+    // Gamepads are welcome, not needed: without them the mouse and the keys play.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }

@@ -1,5 +1,5 @@
 #pragma once
-// SDL's video and event subsystems, for as long as the window front end lives: started when
+// SDL's video, event and game-controller subsystems, for as long as the window front end lives: started when
 // made, shut down when gone. The window, its GL context and the audio device live inside it.
 
 namespace wh::window {

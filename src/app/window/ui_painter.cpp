@@ -27,6 +27,8 @@ constexpr Colour button_lip = Colour::hex(0x000000, 0.25f);
 constexpr float chosen_gap = 5.0f;
 constexpr float chosen_ring = 7.0f;
 constexpr float chosen_tick = 54.0f;
+// The gamepad's highlight ring, this thick (canvas pixels) outside the choice's.
+constexpr float highlight_ring = 12.0f;
 // A level tile's number stands on a badge across this share of the tile's bottom.
 constexpr float badge_height = 0.36f;
 // A label under its picture takes this share of the button's height.
@@ -57,6 +59,27 @@ void mark_chosen(ImDrawList& list, const glm::vec2& min, const glm::vec2& max, f
     list.PathLineTo(ImVec2(c.x - r * 0.14f, c.y + r * 0.34f));
     list.PathLineTo(ImVec2(c.x + r * 0.48f, c.y - r * 0.32f));
     list.PathStroke(colour_of(palette::ink), 0, r * 0.22f);
+}
+
+// The gamepad's highlight round the button it is on (all of its elements), over everything, so
+// that the button A presses shows wherever it is: a dark ring, a bright one on it.
+void mark_highlight(const FrameView& view, ImDrawList& list, const glm::vec2& window)
+{
+    bool any = false;
+    ScreenRect around{};
+    for (const FrameElement& e : view.elements()) {
+        if (!e.highlighted) continue;
+        const ScreenRect r = FrameView::to_window(e.rect, window);
+        around = any ? ScreenRect{glm::min(around.min, r.min), glm::max(around.max, r.max)} : r;
+        any = true;
+    }
+    if (!any) return;
+    const float scale = FrameView::scale(window);
+    const float thick = std::max(highlight_ring * scale, 4.0f);
+    const glm::vec2 gap{chosen_gap * scale + thick};
+    const float round = corner * scale + gap.x;
+    list.AddRect(im(around.min - gap), im(around.max + gap), colour_of(palette::dark), round, 0, thick * 1.8f);
+    list.AddRect(im(around.min - gap), im(around.max + gap), colour_of(palette::highlight_ring), round, 0, thick);
 }
 
 }  // namespace
@@ -228,6 +251,7 @@ void UiPainter::draw(const FrameView& view, ImDrawList& list, const glm::vec2& w
             centred_text(list, min + pad, max - pad, words, e.font_size * scale, colour_of(e.text_colour));
         }
     }
+    mark_highlight(view, list, window);
 }
 
 }  // namespace wh::window

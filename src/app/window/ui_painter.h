@@ -10,7 +10,8 @@
 // picture. The player's current choice carries a white ring and a green tick. Texts are
 // centred in their rectangle, wrapped and, when a text is too long for its box, made smaller
 // until it fits, so nothing spills out of its panel; a rich text draws each run at its size.
-// Buttons light up under the pointer, sink while pressed and grey out when not interactable.
+// Buttons light up under the pointer, sink while pressed and grey out when not interactable; the
+// button the gamepad's highlight is on carries a thick pink ring, drawn over everything.
 
 #include <string>
 

@@ -16,6 +16,7 @@
 #include "app/play_driver.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/window/game_data.h"
 #include "app/window/gl_window.h"
 #include "app/window/presenter.h"
 #include "app/window/quit_signals.h"
@@ -25,6 +26,7 @@
 #include "app/window/ui_context.h"
 #include "app/window/window_error.h"
 #include "app/window/window_loop.h"
+#include "app/window/window_settings.h"
 #include "app/window/world_renderer.h"
 #include "platform/data_folder_lock.h"
 #include "platform/desktop_opener.h"
@@ -167,6 +169,40 @@ std::optional<int> refuse_record_path(const WindowOptions& options, ReplacedFile
     return std::nullopt;
 }
 
+// The usable area of each display, the primary first.
+std::vector<DisplayBounds> displays()
+{
+    std::vector<DisplayBounds> out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({{r.x, r.y}, {r.w, r.h}});
+    }
+    return out;
+}
+
+// The window as the player last left it, when it is remembered; as the options say otherwise.
+WindowSettings opening_place(const WindowOptions& options)
+{
+    WindowSettings place;
+    place.size = {options.width, options.height};
+    if (options.settings_file.empty()) return place;
+    place = WindowSettings::load(options.settings_file, place);
+    if (options.size_given) {
+        place.size = {options.width, options.height};
+        place.maximised = place.full_screen = false;
+    }
+    return place.fitted(displays());
+}
+
+void remember_place(const WindowOptions& options, const GlWindow& window)
+{
+    if (options.settings_file.empty()) return;
+    if (const std::string why = window.place().save(options.settings_file); !why.empty())
+        std::fprintf(stderr, "wildhaul: cannot keep the window's size and place in %s (%s)\n",
+                     shown(options.settings_file).c_str(), why.c_str());
+}
+
 }  // namespace
 
 std::filesystem::path default_data_folder()
@@ -192,7 +228,9 @@ int run_window(const WindowOptions& options)
     ReplacedFile* record = recording ? &*recording : nullptr;
     try {
         const SdlLibrary sdl;
-        GlWindow window(options.width, options.height);
+        GlWindow window(opening_place(options));
+        if (const std::filesystem::path data = game_data_folder(running_program()); !data.empty())
+            window.set_icon(data / "icon.png");
         UiContext ui(window);
         std::optional<Presenter> presenter;
         try {
@@ -201,7 +239,9 @@ int run_window(const WindowOptions& options)
             throw WindowError("cannot draw the world: " + std::string(error.what()));
         }
         const Screen screen{window, ui, *presenter};
-        return options.script != nullptr ? play_script(screen, options, record) : play(screen, options, record);
+        const int status = options.script != nullptr ? play_script(screen, options, record) : play(screen, options, record);
+        remember_place(options, window);
+        return status;
     } catch (const WindowError& failed) {
         std::fprintf(stderr, "wildhaul: %s\n", failed.what());
         return 2;

@@ -36,6 +36,11 @@ struct WindowOptions {
     std::string scene;                                // launch into this scene (testers)
     int width = 1280;
     int height = 720;
+    bool size_given = false;  // --size: this size, whatever was remembered
+    // Where the window's size, place and full screen are remembered (WindowSettings); empty:
+    // neither read nor written, as for a script or a recording, which must play the same
+    // wherever they play.
+    std::filesystem::path settings_file;
     std::filesystem::path record;                     // empty: no recording
     // The script's file ("-": standard input), which a recording must not replace.
     std::filesystem::path script_file;

@@ -99,7 +99,11 @@ PlayerInput WindowLoop::poll()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ui_.process(event);
+        gamepads_.add(event);
         mapper_.add(event, presenter_.debug().shown() && ui_.wants_mouse());
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            window_.note_place();
     }
     // A hang-up or SIGQUIT ends the window as closing it does.
     if (quit_signalled()) {
@@ -112,6 +116,9 @@ PlayerInput WindowLoop::poll()
 
 void WindowLoop::player_pass(const PlayerInput& input, double now)
 {
+    for (const PlayerInput::Event& event : input.events)
+        if (const auto* key = std::get_if<PlayerInput::KeyPress>(&event); key && key->key == PlayerInput::Key::full_screen)
+            window_.toggle_full_screen();
     const glm::vec2 window = window_.size();
     applier_->apply(input, window);
     sync_text_input();
@@ -121,7 +128,7 @@ void WindowLoop::player_pass(const PlayerInput& input, double now)
     int played = 0;
     for (; played < steps && !driver_->quit(); ++played) {
         const double start = seconds();
-        applier_->before_step(input.held, window);
+        applier_->before_step(input.held, window, input.pad);
         play_frame();
         applier_->after_step();
         presenter_.times().step_ms = (seconds() - start) * 1000.0;
@@ -218,6 +225,7 @@ void WindowLoop::point_view()
     const FrameHit hit = at.x >= 0.0f && !covered ? view_.hit(FrameView::to_canvas(at, window_.size())) : FrameHit{};
     view_.set_pointer(hit.button, pointer.held ? pointer.pressed : nullptr);
     view_.set_focus(applier_->focused());
+    view_.set_highlight(applier_->highlighted());
 }
 
 void WindowLoop::present(const PlayerInput& input, bool stepped)

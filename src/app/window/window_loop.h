@@ -5,7 +5,8 @@
 // a pass waits.
 //
 // One pass:
-//   1. The window's events, through the input mapper: the player's input.
+//   1. The window's events, through the input mapper: the player's input (gamepads plugged in
+//      or out are opened or closed on the way).
 //   2. Steps: the fixed stepper turns the real time since the last pass into steps of 1/60 s
 //      (at most 4) — or, under a script, the scenario run is the source of input: it plays its
 //      commands, the clicks it asks for land as taps on screen, and it asks for one step.
@@ -27,6 +28,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/window/fixed_stepper.h"
+#include "app/window/gamepads.h"
 #include "app/window/input_applier.h"
 #include "app/window/input_mapper.h"
 #include "app/window/presenter.h"
@@ -102,6 +104,7 @@ private:
     Presenter& presenter_;
     const WindowOptions& options_;
     ToneAudio audio_;
+    Gamepads gamepads_;
     InputMapper mapper_;
     FixedStepper stepper_;
     PlayDriver* driver_ = nullptr;
