@@ -713,6 +713,7 @@ TEST_F(PreferenceStoreTest, FlushedDataIsInTheMainFile)
 // each write is in the file when it returns.
 TEST_F(PreferenceStoreTest, ABurstOfWritesKeepsTheWalShort)
 {
+    WH_SKIP_IN_BROWSER_BUILD(wh::testing::no_wal);
     constexpr int writes = 50'000;
     PreferenceStore store(file_, log_);
     std::uintmax_t longest_wal = 0;

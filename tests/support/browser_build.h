@@ -22,6 +22,8 @@ inline constexpr const char* no_flock =
 inline constexpr const char* no_hard_links =
     "the browser build keeps a store aside by renames alone (its file systems have no hard links)";
 inline constexpr const char* no_special_files = "the browser build's file system makes no FIFOs or sockets";
+inline constexpr const char* no_wal =
+    "the browser build's store keeps a rollback journal, not a WAL (one thread, a file synced whole)";
 inline constexpr const char* no_desktop =
     "the browser build opens links in a tab of the page's own, not through the desktop";
 
